@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace ternak {
+
+// Whole-file access for the program's own files. Paths are UTF-8.
+
+std::filesystem::path FsPath(const std::string& utf8);
+
+bool IsRegularFile(const std::string& path);
+
+// The file's bytes. Raises FileError "Unable to open file "<path>"" when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
+// Replaces the file's content so that a crash, a full disk or a short write never leaves it
+// half written: the bytes go to a temporary file in the same folder, reach the disk, and only
+// then take the file's place. On failure the old file is untouched and FileError is raised:
+// "Unable to create file "<path>"" when the file cannot be created or replaced,
+// "Stream write error" when the bytes cannot all be written.
+void WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+} // namespace ternak

@@ -1,0 +1,211 @@
+#include "common/errors.h"
+#include "events/normalize.h"
+#include "events/occurrence.h"
+#include "table_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace ternak {
+namespace {
+
+using testing::ReferenceContext;
+using testing::Row;
+using testing::RowAt;
+using testing::TableOf;
+
+std::vector<std::string> Column(const EventTable& table, int col) {
+    std::vector<std::string> texts;
+    for (int r = 1; r < table.RowCount(); ++r) {
+        texts.push_back(table.Cells(col, r));
+    }
+    return texts;
+}
+
+using Texts = std::vector<std::string>;
+
+TEST(NormalizeEvents, LeavesATableWithoutEventsAlone) {
+    EventTable table;
+    table.Cells(ColName, 0) = "header";
+    NormalizeEvents(table, ReferenceContext());
+    EXPECT_EQ(table.RowCount(), 1);
+    EXPECT_EQ(table.Cells(ColName, 0), "header");
+}
+
+TEST(NormalizeEvents, FillsInMissingDatesAndFlags) {
+    EventTable table = TableOf({
+        {"15", "", "", "", "a", "", ""},
+        {"", "", "", "", "b", "", "Нет"},
+        {"1", "1", "2020", "", "c", "", "Да"},
+        {"", "", "", "", "", "10.10.2030", ""},
+        {"", "", "", "", "d", "1.3.2025", ""},
+        {"", "", "", "", "e", "31.02.2025", ""},
+        {"", "", "", "", "f", "abc", "да"},
+    });
+    table.Cells(ColNextDate, 0) = "header stays";
+    NormalizeEvents(table, ReferenceContext());
+    EXPECT_EQ(table.Cells(ColNextDate, 0), "header stays");
+    // The closed row goes last, where "да" stood; "да" sorts only among itself.
+    EXPECT_EQ(Column(table, ColName), (Texts{"", "f", "c", "d", "a", "e", "b"}));
+    EXPECT_EQ(Column(table, ColNextDate),
+              (Texts{"01.01.1900", "15.04.2025", "01.01.2020", "1.3.2025", "15.04.2025",
+                     "15.04.2025", "15.04.2025"}));
+    EXPECT_EQ(Column(table, ColActive), (Texts{"Да", "да", "Да", "Да", "Да", "Да", "Нет"}));
+}
+
+TEST(NormalizeEvents, ClosedRowsMoveDownInTheOrderThePassesGive) {
+    const std::string date = "20.03.2025";
+    EventTable table = TableOf({
+        {"", "", "", "", "a", date, "Нет"},
+        {"", "", "", "", "b", date, "Да"},
+        {"", "", "", "", "c", date, "Нет"},
+        {"", "", "", "", "d", date, "Да"},
+        {"", "", "", "", "e", date, "Нет"},
+    });
+    NormalizeEvents(table, ReferenceContext());
+    EXPECT_EQ(Column(table, ColName), (Texts{"d", "b", "c", "a", "e"}));
+}
+
+TEST(NormalizeEvents, EqualDatesEndInTheOrderThePassesGive) {
+    EventTable table = TableOf({
+        {"", "", "", "", "A", "05.03.2025", "Да"},
+        {"", "", "", "", "B", "03.03.2025", "Да"},
+        {"", "", "", "", "C", "05.03.2025", "Да"},
+        {"", "", "", "", "D", "03.03.2025", "Да"},
+    });
+    NormalizeEvents(table, ReferenceContext());
+    EXPECT_EQ(Column(table, ColName), (Texts{"D", "B", "C", "A"}));
+}
+
+TEST(NormalizeEvents, AFailedComputationKeepsWhatWasWrittenBefore) {
+    EventTable table = TableOf({
+        {"10", "", "", "", "above", "", ""},
+        {"29", "2", "", "", "leap", "", ""},
+        {"12", "", "", "", "below", "", ""},
+    });
+    try {
+        NormalizeEvents(table, ReferenceContext());
+        FAIL() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), "2025-2-29 is not a valid date specification");
+    }
+    EXPECT_EQ(RowAt(table, 1), (Row{"10", "", "", "", "above", "10.04.2025", "Да"}));
+    EXPECT_EQ(RowAt(table, 2), (Row{"29", "2", "", "", "leap", "", ""}));
+    EXPECT_EQ(RowAt(table, 3), (Row{"12", "", "", "", "below", "", ""}));
+}
+
+TEST(NormalizeEvents, AnUnreadableDateInTheOrderingKeepsTheExchangesMadeBefore) {
+    // Under day-first with "-" the nameless row's "01.01.1900" does not read.
+    const DateContext context{testing::Ymd(2025, 3, 15), {"dd-mm-yyyy", '-'}};
+    EventTable table = TableOf({
+        {"", "", "", "", "late", "01-06-2025", "Да"},
+        {"", "", "", "", "early", "01-04-2025", "Да"},
+        {"", "", "", "", "", "", "Да"},
+        {"", "", "", "", "middle", "01-05-2025", "x"},
+        {"", "", "", "", "first", "01-01-2025", "x"},
+    });
+    EXPECT_THROW(NormalizeEvents(table, context), ConversionError);
+    EXPECT_EQ(Column(table, ColName), (Texts{"late", "early", "", "first", "middle"}));
+}
+
+// The ordering passes written out step by step, re-reading date texts on every comparison.
+void LiteralNormalize(EventTable& table, const DateContext& context) {
+    const auto read = [&](int row) {
+        return ParseDateText(table.Cells(ColNextDate, row), context.format, context.today);
+    };
+    int n = table.RowCount() - 1;
+    for (int i = 1; i <= n; ++i) {
+        if (!table.Cells(ColName, i).empty()) {
+            Date unused;
+            if (!TryParseDateText(table.Cells(ColNextDate, i), context.format, context.today,
+                                  unused)) {
+                table.Cells(ColNextDate, i) =
+                    FormatDateText(NextEventDate(table, i, true, "", context), context.format);
+            }
+        } else {
+            table.Cells(ColNextDate, i) = NamelessNextDate;
+        }
+        if (table.Cells(ColActive, i).empty()) {
+            table.Cells(ColActive, i) = ActiveYes;
+        }
+    }
+    n = table.RowCount() - 1;
+    for (int i = 1; i <= n; ++i) {
+        if (table.Cells(ColActive, i) == ActiveNo) {
+            int j = table.RowCount() - 1;
+            while (table.Cells(ColActive, j) == ActiveNo && j > 1) {
+                --j;
+            }
+            if (j > 1 && j > i) {
+                table.ExchangeRows(i, j);
+            }
+        }
+    }
+    int i = table.RowCount() - 1;
+    while (i >= 1) {
+        const Date d = read(i);
+        bool exchanged = false;
+        for (int j = 1; j <= i; ++j) {
+            if (table.Cells(ColActive, j) == table.Cells(ColActive, i) && read(j) > d) {
+                table.ExchangeRows(i, j);
+                exchanged = true;
+                break;
+            }
+        }
+        if (!exchanged) {
+            --i;
+        }
+    }
+}
+
+std::string Outcome(EventTable& table, const DateContext& context, bool literal) {
+    try {
+        literal ? LiteralNormalize(table, context) : NormalizeEvents(table, context);
+    } catch (const ConversionError& error) {
+        return error.what();
+    }
+    return "ok";
+}
+
+EventTable RandomTable(std::mt19937& random, int rows) {
+    const auto pick = [&](std::initializer_list<const char*> choices) {
+        std::uniform_int_distribution<std::size_t> index(0, choices.size() - 1);
+        return std::string(*(choices.begin() + index(random)));
+    };
+    EventTable table = EventTable::Design();
+    table.SetRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        table.Cells(ColDay, r) = pick({"", "1", "5", "15", "28", "31", "29"});
+        table.Cells(ColMonth, r) = pick({"", "", "", "2", "3", "12"});
+        table.Cells(ColYear, r) = pick({"", "", "", "", "2024", "2026"});
+        table.Cells(ColName, r) = pick({"", "x", "y", "z", "w"});
+        table.Cells(ColNextDate, r) = pick({"", "", "10.03.2025", "15.03.2025", "1.4.2025",
+                                            "01.04.2025", "20.12.2024", "bad"});
+        table.Cells(ColActive, r) = pick({"", "Да", "Да", "Нет", "да"});
+    }
+    return table;
+}
+
+TEST(NormalizeEvents, MatchesTheLiteralPassesOnRandomTables) {
+    std::mt19937 random(20251215);
+    const DateContext reference = ReferenceContext();
+    const DateContext dashed{reference.today, {"dd-mm-yyyy", '-'}};
+    for (int round = 0; round < 400; ++round) {
+        const int rows = std::uniform_int_distribution<int>(0, 40)(random);
+        const EventTable original = RandomTable(random, rows);
+        for (const DateContext& context : {reference, dashed}) {
+            EventTable fast = original;
+            EventTable literal = original;
+            const std::string fastOutcome = Outcome(fast, context, false);
+            ASSERT_EQ(fastOutcome, Outcome(literal, context, true)) << "round " << round;
+            for (int r = 0; r < original.RowCount(); ++r) {
+                ASSERT_EQ(RowAt(fast, r), RowAt(literal, r)) << "round " << round << " row " << r;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ternak

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "events/dates.h"
+#include "events/event_table.h"
+
+#include <array>
+#include <initializer_list>
+#include <string>
+
+namespace ternak::testing {
+
+using Row = std::array<std::string, EventColumnCount>;
+
+// A table with the design header and the given event rows.
+inline EventTable TableOf(std::initializer_list<Row> rows) {
+    EventTable table = EventTable::Design();
+    table.SetRowCount(1 + static_cast<int>(rows.size()));
+    int r = 1;
+    for (const Row& row : rows) {
+        for (int c = 0; c < EventColumnCount; ++c) {
+            table.Cells(c, r) = row[static_cast<std::size_t>(c)];
+        }
+        ++r;
+    }
+    return table;
+}
+
+inline Row RowAt(const EventTable& table, int r) {
+    Row row;
+    for (int c = 0; c < EventColumnCount; ++c) {
+        row[static_cast<std::size_t>(c)] = table.Cells(c, r);
+    }
+    return row;
+}
+
+inline Date Ymd(int y, unsigned m, unsigned d) {
+    return Date{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
+}
+
+// 15 March 2025 under day.month.year, the day the examples are written for.
+inline DateContext ReferenceContext(Date today = Ymd(2025, 3, 15)) {
+    return {today, DateFormat::Reference()};
+}
+
+} // namespace ternak::testing
