@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,8 +33,12 @@ int CreateSiblingTemp(const fs::path& target, fs::path& tempPath) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder / ("." + target.filename().string() + ".tmp-" + std::to_string(getpid()) +
-                             "-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".tmp-" + std::to_string(getpid());
+        name += "-" + std::to_string(stamp);
+        name += "-" + std::to_string(counter++);
+        tempPath = folder / name;
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
