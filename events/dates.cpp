@@ -40,10 +40,17 @@ PartOrder OrderOf(std::string_view pattern) {
     for (char c : pattern) {
         int* slot = nullptr;
         switch (LowerAscii(c)) {
-        case 'd': slot = &order.day; break;
-        case 'm': slot = &order.month; break;
-        case 'y': slot = &order.year; break;
-        default: break;
+        case 'd':
+            slot = &order.day;
+            break;
+        case 'm':
+            slot = &order.month;
+            break;
+        case 'y':
+            slot = &order.year;
+            break;
+        default:
+            break;
         }
         if (slot != nullptr && *slot < 0) {
             *slot = order.named++;
@@ -143,8 +150,8 @@ DateParts SplitDate(Date date) {
 
 Date MakeDate(std::uint16_t y, std::uint16_t m, std::uint16_t d) {
     if (!IsValidDate(y, m, d)) {
-        throw ConversionError(std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d) +
-                              " is not a valid date specification");
+        throw ConversionError(std::to_string(y) + "-" + std::to_string(m) + "-" +
+                              std::to_string(d) + " is not a valid date specification");
     }
     return Date(year(y), month(m), day(d));
 }
@@ -199,10 +206,12 @@ std::string FormatDateText(Date date, const DateFormat& format) {
 Date ParseDateText(std::string_view text, const DateFormat& format, Date today) {
     Date result;
     switch (ParseDate(text, format, today, result)) {
-    case ParseFailure::None: return result;
+    case ParseFailure::None:
+        return result;
     case ParseFailure::Format:
         throw ConversionError(Quoted(std::string(text)) + " is not a valid date format");
-    case ParseFailure::InvalidDate: break;
+    case ParseFailure::InvalidDate:
+        break;
     }
     throw ConversionError("Invalid date");
 }

@@ -14,7 +14,13 @@ IndexError OutOfRange() {
 
 } // namespace
 
-EventTable::EventTable() : rows_(1, std::vector<std::string>(EventColumnCount)) {}
+EventTable::EventTable() {
+    rows_.push_back(NewRow());
+}
+
+EventTable::Row EventTable::NewRow() {
+    return Row{nextId_++, std::vector<std::string>(static_cast<std::size_t>(colCount_))};
+}
 
 EventTable EventTable::Design() {
     EventTable table;
@@ -26,14 +32,19 @@ EventTable EventTable::Design() {
 }
 
 void EventTable::SetRowCount(int count) {
-    rows_.resize(static_cast<std::size_t>(std::max(count, 1)),
-                 std::vector<std::string>(static_cast<std::size_t>(colCount_)));
+    const auto wanted = static_cast<std::size_t>(std::max(count, 1));
+    if (wanted < rows_.size()) {
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(wanted), rows_.end());
+    }
+    while (rows_.size() < wanted) {
+        rows_.push_back(NewRow());
+    }
 }
 
 void EventTable::SetColCount(int count) {
     colCount_ = std::max(count, EventColumnCount);
-    for (auto& row : rows_) {
-        row.resize(static_cast<std::size_t>(colCount_));
+    for (Row& row : rows_) {
+        row.cells.resize(static_cast<std::size_t>(colCount_));
     }
 }
 
@@ -48,7 +59,7 @@ const std::string& EventTable::Cells(int col, int row) const {
     if (col < 0 || col >= colCount_) {
         throw OutOfRange();
     }
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
 }
 
 std::string& EventTable::Cells(int col, int row) {
@@ -65,7 +76,7 @@ void EventTable::DeleteRow(int row) {
     CheckRow(row);
     rows_.erase(rows_.begin() + row);
     if (rows_.empty()) {
-        rows_.emplace_back(static_cast<std::size_t>(colCount_));
+        rows_.push_back(NewRow());
     }
 }
 
@@ -73,16 +84,30 @@ void EventTable::InsertRow(int row) {
     if (row < 0 || row > RowCount()) {
         throw OutOfRange();
     }
-    rows_.insert(rows_.begin() + row, std::vector<std::string>(static_cast<std::size_t>(colCount_)));
+    rows_.insert(rows_.begin() + row, NewRow());
 }
 
 void EventTable::ReorderRows(const std::vector<int>& sourceRows) {
-    std::vector<std::vector<std::string>> reordered;
+    std::vector<Row> reordered;
     reordered.reserve(rows_.size());
     for (int source : sourceRows) {
         reordered.push_back(std::move(rows_[static_cast<std::size_t>(source)]));
     }
     rows_ = std::move(reordered);
+}
+
+EventTable::RowId EventTable::IdOfRow(int row) const {
+    CheckRow(row);
+    return rows_[static_cast<std::size_t>(row)].id;
+}
+
+std::optional<int> EventTable::RowOfId(RowId id) const {
+    const auto found =
+        std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row.id == id; });
+    if (found == rows_.end()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(found - rows_.begin());
 }
 
 } // namespace ternak

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,9 @@ inline constexpr std::array<std::string_view, EventColumnCount> HeaderTexts = {
 // columns, whatever a loaded file held.
 class EventTable {
 public:
+    // Stays with a row wherever exchanges, insertions and deletions move it.
+    using RowId = std::uint64_t;
+
     // The header row alone.
     EventTable();
 
@@ -62,11 +67,22 @@ public:
     // Row k becomes the former row sourceRows[k]; sourceRows is a permutation of all rows.
     void ReorderRows(const std::vector<int>& sourceRows);
 
+    RowId IdOfRow(int row) const;
+    // Where the row with that id stands now; nothing once it was deleted.
+    std::optional<int> RowOfId(RowId id) const;
+
 private:
+    struct Row {
+        RowId id;
+        std::vector<std::string> cells;
+    };
+
+    Row NewRow();
     void CheckRow(int row) const;
 
     int colCount_ = EventColumnCount;
-    std::vector<std::vector<std::string>> rows_;
+    RowId nextId_ = 0;
+    std::vector<Row> rows_;
 };
 
 } // namespace ternak

@@ -71,7 +71,9 @@ std::int32_t ParseInteger(std::string_view text) {
     }
 
     // Decimal keeps to the signed range; the other forms may fill all 32 bits.
-    const std::uint64_t limit = base != 10 ? 0xFFFFFFFFull : negative ? 0x80000000ull : 0x7FFFFFFFull;
+    const std::uint64_t limit = base != 10 ? 0xFFFFFFFFull
+                                : negative ? 0x80000000ull
+                                           : 0x7FFFFFFFull;
     std::uint64_t magnitude = 0;
     if (!ParseMagnitude(rest, base, limit, magnitude)) {
         throw invalid();

@@ -26,11 +26,15 @@ TEST(MakeDate, AcceptsTheGregorianCalendar) {
 }
 
 TEST(MakeDate, RejectsPartsThatFormNoDate) {
-    EXPECT_EQ(ErrorOf([] { MakeDate(2025, 2, 29); }), "2025-2-29 is not a valid date specification");
-    EXPECT_EQ(ErrorOf([] { MakeDate(1900, 2, 29); }), "1900-2-29 is not a valid date specification");
+    EXPECT_EQ(ErrorOf([] { MakeDate(2025, 2, 29); }),
+              "2025-2-29 is not a valid date specification");
+    EXPECT_EQ(ErrorOf([] { MakeDate(1900, 2, 29); }),
+              "1900-2-29 is not a valid date specification");
     EXPECT_EQ(ErrorOf([] { MakeDate(0, 1, 1); }), "0-1-1 is not a valid date specification");
-    EXPECT_EQ(ErrorOf([] { MakeDate(10000, 1, 1); }), "10000-1-1 is not a valid date specification");
-    EXPECT_EQ(ErrorOf([] { MakeDate(2025, 13, 1); }), "2025-13-1 is not a valid date specification");
+    EXPECT_EQ(ErrorOf([] { MakeDate(10000, 1, 1); }),
+              "10000-1-1 is not a valid date specification");
+    EXPECT_EQ(ErrorOf([] { MakeDate(2025, 13, 1); }),
+              "2025-13-1 is not a valid date specification");
     EXPECT_EQ(ErrorOf([] { MakeDate(2025, 65535, 0); }),
               "2025-65535-0 is not a valid date specification");
 }
@@ -103,36 +107,30 @@ TEST_P(ParseDateTextTest, ReadsUnderTheReferenceFormat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseDateTextTest,
-    ::testing::Values(ParseCase{"15.03.2025", Ymd(2025, 3, 15)},
-                      ParseCase{"1.3.2025", Ymd(2025, 3, 1)},
-                      ParseCase{"15.03", Ymd(2025, 3, 15)},
-                      ParseCase{"15", Ymd(2025, 3, 15)},
-                      ParseCase{"15.03.25", Ymd(2025, 3, 15)},
-                      ParseCase{"15.03.74", Ymd(2074, 3, 15)},
-                      ParseCase{"15.03.75", Ymd(1975, 3, 15)},
-                      ParseCase{"15.03.0025", Ymd(25, 3, 15)},
-                      ParseCase{"15.03.025", Ymd(25, 3, 15)},
-                      ParseCase{"15.03.00", Ymd(2000, 3, 15)},
-                      ParseCase{" 15 . 03 . 2025", Ymd(2025, 3, 15)},
-                      // Only four digits of a number count.
-                      ParseCase{"15.03.202599", Ymd(2025, 3, 15)},
-                      // A number the text does not end is dropped.
-                      ParseCase{"15.03.2026 ", Ymd(2025, 3, 15)},
-                      ParseCase{"15.03. ", Ymd(2025, 3, 15)},
-                      ParseCase{"01.01.1900", Ymd(1900, 1, 1)},
-                      ParseCase{"29.02.2024", Ymd(2024, 2, 29)}));
+    ::testing::Values(
+        ParseCase{"15.03.2025", Ymd(2025, 3, 15)}, ParseCase{"1.3.2025", Ymd(2025, 3, 1)},
+        ParseCase{"15.03", Ymd(2025, 3, 15)}, ParseCase{"15", Ymd(2025, 3, 15)},
+        ParseCase{"15.03.25", Ymd(2025, 3, 15)}, ParseCase{"15.03.74", Ymd(2074, 3, 15)},
+        ParseCase{"15.03.75", Ymd(1975, 3, 15)}, ParseCase{"15.03.0025", Ymd(25, 3, 15)},
+        ParseCase{"15.03.025", Ymd(25, 3, 15)}, ParseCase{"15.03.00", Ymd(2000, 3, 15)},
+        ParseCase{" 15 . 03 . 2025", Ymd(2025, 3, 15)},
+        // Only four digits of a number count.
+        ParseCase{"15.03.202599", Ymd(2025, 3, 15)},
+        // A number the text does not end is dropped.
+        ParseCase{"15.03.2026 ", Ymd(2025, 3, 15)}, ParseCase{"15.03. ", Ymd(2025, 3, 15)},
+        ParseCase{"01.01.1900", Ymd(1900, 1, 1)}, ParseCase{"29.02.2024", Ymd(2024, 2, 29)}));
 
 TEST(ParseDateText, FailsOnTextsThatAreNoDate) {
     const auto message = [](std::string text) {
         return ErrorOf([&] { ParseDateText(text, DateFormat::Reference(), Ymd(2025, 3, 15)); });
     };
-    for (std::string text : {"", "15..2025", ".15.03", "15.03.", "abc", "15.03.2025.1", "15-03-2025",
-                             "15.03.2025x", "1.2.3.4"}) {
+    for (std::string text : {"", "15..2025", ".15.03", "15.03.", "abc", "15.03.2025.1",
+                             "15-03-2025", "15.03.2025x", "1.2.3.4"}) {
         EXPECT_EQ(message(text), '"' + text + "\" is not a valid date format") << text;
     }
     EXPECT_EQ(message(""), "\"\" is not a valid date format");
-    for (std::string text : {"31.02.2025", "29.02.2025", "0.1.2025", "1.13.2025", " ", "15 03",
-                             "1.1.0000"}) {
+    for (std::string text :
+         {"31.02.2025", "29.02.2025", "0.1.2025", "1.13.2025", " ", "15 03", "1.1.0000"}) {
         EXPECT_EQ(message(text), "Invalid date") << text;
     }
 }
@@ -149,7 +147,9 @@ TEST(ParseDateText, TakesTheOrderOfThePattern) {
 TEST(ParseDateText, APatternOfFewerPartsTakesFewerNumbers) {
     const Date today = Ymd(2025, 3, 15);
     EXPECT_EQ(ParseDateText("5.4", {"dd.mm", '.'}, today), Ymd(2025, 4, 5));
-    EXPECT_EQ(ErrorOf([&] { ParseDateText("5.4.2025", {"dd.mm", '.'}, today); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  ParseDateText("5.4.2025", {"dd.mm", '.'}, today);
+              }),
               "\"5.4.2025\" is not a valid date format");
 }
 
@@ -163,8 +163,8 @@ TEST(ParseDateText, PlacesTwoDigitYearsAroundToday) {
 
 TEST(ParseDateText, RoundTripsWhatFormatDateTextWrites) {
     const Date today = Ymd(2025, 3, 15);
-    for (const DateFormat& format : {DateFormat::Reference(), DateFormat{"d/m/yyyy", '-'},
-                                     DateFormat{"yyyy.MM.dd", '.'}}) {
+    for (const DateFormat& format :
+         {DateFormat::Reference(), DateFormat{"d/m/yyyy", '-'}, DateFormat{"yyyy.MM.dd", '.'}}) {
         for (Date date : {Ymd(1, 1, 1), Ymd(1900, 1, 1), Ymd(2024, 2, 29), Ymd(9999, 12, 31)}) {
             EXPECT_EQ(ParseDateText(FormatDateText(date, format), format, today), date)
                 << format.pattern;

@@ -47,7 +47,8 @@ TEST(EventTable, NeverNarrowerThanTheEventColumns) {
 }
 
 TEST(EventTable, RowOperationsMoveWholeRows) {
-    EventTable table = TableOf({{"1", "", "", "", "a", "", ""}, {"2", "", "", "", "b", "", ""},
+    EventTable table = TableOf({{"1", "", "", "", "a", "", ""},
+                                {"2", "", "", "", "b", "", ""},
                                 {"3", "", "", "", "c", "", ""}});
     table.ExchangeRows(1, 3);
     EXPECT_EQ(RowAt(table, 1)[ColDay], "3");

@@ -1,10 +1,10 @@
 #include "common/errors.h"
 #include "events/integer_text.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace ternak {
 namespace {
@@ -37,9 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"536870912", 536870912}));
 
 TEST(ParseInteger, RejectsWithTheCellText) {
-    for (std::string text : {"", " ", "5 ", "-", "+", "$", "0x", "%", "&", "5a", "a5", "--5",
-                             "- 5", "1.5", "2147483648", "-2147483649", "$100000000", "%2", "&8",
-                             "99999999999999999999", "\xd0\x94"}) {
+    for (std::string text : {"",           " ",   "5 ",         "-",
+                             "+",          "$",   "0x",         "%",
+                             "&",          "5a",  "a5",         "--5",
+                             "- 5",        "1.5", "2147483648", "-2147483649",
+                             "$100000000", "%2",  "&8",         "99999999999999999999",
+                             "\xd0\x94"}) {
         try {
             ParseInteger(text);
             ADD_FAILURE() << "accepted " << text;

@@ -3,10 +3,11 @@
 #include "events/occurrence.h"
 #include "table_builder.h"
 
-#include <gtest/gtest.h>
-
 #include <random>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace ternak {
 namespace {
@@ -169,39 +170,75 @@ std::string Outcome(EventTable& table, const DateContext& context, bool literal)
     return "ok";
 }
 
-EventTable RandomTable(std::mt19937& random, int rows) {
+// Rows drawn from short lists of texts, so that equal dates and every kind of row are common.
+// About one row in `oddOneIn` has no name (its "01.01.1900" does not read under a dashed
+// format), and as many have a day that February lacks (a date that may not be computable).
+EventTable RandomTable(std::mt19937& random, int rows, int oddOneIn) {
     const auto pick = [&](std::initializer_list<const char*> choices) {
         std::uniform_int_distribution<std::size_t> index(0, choices.size() - 1);
         return std::string(*(choices.begin() + index(random)));
     };
+    const auto odd = [&] { return std::uniform_int_distribution<int>(1, oddOneIn)(random) == 1; };
     EventTable table = EventTable::Design();
     table.SetRowCount(rows + 1);
     for (int r = 1; r <= rows; ++r) {
-        table.Cells(ColDay, r) = pick({"", "1", "5", "15", "28", "31", "29"});
+        table.Cells(ColDay, r) = odd() ? pick({"31", "29"}) : pick({"", "1", "5", "15", "28"});
         table.Cells(ColMonth, r) = pick({"", "", "", "2", "3", "12"});
-        table.Cells(ColYear, r) = pick({"", "", "", "", "2024", "2026"});
-        table.Cells(ColName, r) = pick({"", "x", "y", "z", "w"});
-        table.Cells(ColNextDate, r) = pick({"", "", "10.03.2025", "15.03.2025", "1.4.2025",
-                                            "01.04.2025", "20.12.2024", "bad"});
+        table.Cells(ColYear, r) = pick({"", "", "", "", "1960", "2024", "2026"});
+        table.Cells(ColName, r) = odd() ? "" : pick({"x", "y", "z", "w"});
+        table.Cells(ColNextDate, r) = pick(
+            {"", "", "10.03.2025", "15.03.2025", "1.4.2025", "01.04.2025", "20.12.2024", "bad"});
         table.Cells(ColActive, r) = pick({"", "Да", "Да", "Нет", "да"});
     }
     return table;
 }
 
+// Normalises copies of `original` both ways: both must fail alike and leave the same rows.
+// Gives the table as normalised.
+EventTable ExpectLikeTheLiteralPasses(const EventTable& original, const DateContext& context) {
+    EventTable fast = original;
+    EventTable literal = original;
+    EXPECT_EQ(Outcome(fast, context, false), Outcome(literal, context, true));
+    for (int r = 0; r < original.RowCount(); ++r) {
+        if (RowAt(fast, r) != RowAt(literal, r)) {
+            ADD_FAILURE() << "row " << r << " differs";
+            break;
+        }
+    }
+    return fast;
+}
+
+const DateContext DashedContext{testing::Ymd(2025, 3, 15), {"dd-mm-yyyy", '-'}};
+
 TEST(NormalizeEvents, MatchesTheLiteralPassesOnRandomTables) {
     std::mt19937 random(20251215);
-    const DateContext reference = ReferenceContext();
-    const DateContext dashed{reference.today, {"dd-mm-yyyy", '-'}};
     for (int round = 0; round < 400; ++round) {
         const int rows = std::uniform_int_distribution<int>(0, 40)(random);
-        const EventTable original = RandomTable(random, rows);
-        for (const DateContext& context : {reference, dashed}) {
-            EventTable fast = original;
-            EventTable literal = original;
-            const std::string fastOutcome = Outcome(fast, context, false);
-            ASSERT_EQ(fastOutcome, Outcome(literal, context, true)) << "round " << round;
-            for (int r = 0; r < original.RowCount(); ++r) {
-                ASSERT_EQ(RowAt(fast, r), RowAt(literal, r)) << "round " << round << " row " << r;
+        const EventTable original = RandomTable(random, rows, 4);
+        for (const DateContext& context : {ReferenceContext(), DashedContext}) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", " + context.format.pattern);
+            ExpectLikeTheLiteralPasses(original, context);
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+// Tables of hundreds of rows, where the ordering works on long runs of one flag; odd rows are
+// rare, so that most tables reach the ordering and an unreadable date can stand deep inside a
+// run. Each result is normalised again, the case of a table already in order.
+TEST(NormalizeEvents, MatchesTheLiteralPassesOnLargeTables) {
+    std::mt19937 random(20250315);
+    for (int round = 0; round < 40; ++round) {
+        const int rows = std::uniform_int_distribution<int>(100, 400)(random);
+        const EventTable original = RandomTable(random, rows, 200);
+        for (const DateContext& context : {ReferenceContext(), DashedContext}) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", " + context.format.pattern);
+            const EventTable once = ExpectLikeTheLiteralPasses(original, context);
+            ExpectLikeTheLiteralPasses(once, context);
+            if (HasFailure()) {
+                return;
             }
         }
     }

@@ -1,0 +1,84 @@
+#include "events/row_operations.h"
+
+#include "common/errors.h"
+#include "events/normalize.h"
+#include "events/occurrence.h"
+
+namespace ternak {
+namespace {
+
+bool IsClosed(const EventTable& table, int r) {
+    return table.Cells(ColActive, r) == ActiveNo;
+}
+
+// Without the bytes 0 to 32 at both ends.
+std::string_view Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+} // namespace
+
+void InsertEventRow(EventTable& table, int r) {
+    if (r < 1) {
+        throw IndexError("Grid index out of range.");
+    }
+    table.InsertRow(r);
+}
+
+void DeleteEventRow(EventTable& table, int r, bool& dataChanged) {
+    dataChanged = true;
+    table.DeleteRow(r);
+}
+
+void MarkEventDone(EventTable& table, int r, const DateContext& context, bool& dataChanged) {
+    const Date next = NextEventDate(table, r, false, context);
+    table.Cells(ColNextDate, r) = FormatDateText(next, context.format);
+    dataChanged = true;
+    NormalizeEvents(table, context);
+}
+
+void CloseEvent(EventTable& table, int r, const DateContext& context, bool& dataChanged) {
+    table.Cells(ColNextDate, r); // an index outside the table fails before anything is set
+    dataChanged = true;
+    table.Cells(ColNextDate, r) = FormatDateText(context.today, context.format);
+    table.Cells(ColActive, r) = ActiveNo;
+    NormalizeEvents(table, context);
+}
+
+void ReopenEvent(EventTable& table, int r, const DateContext& context, bool& dataChanged) {
+    table.Cells(ColNextDate, r).clear();
+    table.Cells(ColActive, r) = ActiveYes;
+    NormalizeEvents(table, context);
+    dataChanged = true;
+}
+
+void ChangeNextDate(EventTable& table, int r, const DateContext& context,
+                    const PickDate& pickDate) {
+    const Date current = ParseDateText(table.Cells(ColNextDate, r), context.format, context.today);
+    const EventTable::RowId event = table.IdOfRow(r);
+    const Date chosen = pickDate(current);
+    // While the user picked, the hourly update may have moved the event to another row.
+    const std::optional<int> row = table.RowOfId(event);
+    if (!row) {
+        return;
+    }
+    table.Cells(ColNextDate, *row) = FormatDateText(chosen, context.format);
+    NormalizeEvents(table, context);
+}
+
+RowActionState RowActionStateOf(const EventTable& table, int r) {
+    const bool closed = IsClosed(table, r);
+    const bool fullDate = !Trimmed(table.Cells(ColDay, r)).empty() &&
+                          !Trimmed(table.Cells(ColMonth, r)).empty() &&
+                          !Trimmed(table.Cells(ColYear, r)).empty();
+    return {!closed && !fullDate, !closed, closed};
+}
+
+} // namespace ternak

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "events/dates.h"
+#include "events/event_table.h"
+
+#include <functional>
+
+namespace ternak {
+
+// The operations the event grid offers on one event row r. `dataChanged` is the caller's flag
+// that unsaved changes exist; each operation sets it exactly when and where it must, so that a
+// failure part-way leaves it as the user would find it. They raise ConversionError, and
+// IndexError for a row outside the table.
+
+// A new empty row at r (1 to RowCount(); RowCount() appends); the rows from r on move down.
+void InsertEventRow(EventTable& table, int r);
+
+void DeleteEventRow(EventTable& table, int r, bool& dataChanged);
+
+// The next occurrence counted from the row's current next date.
+void MarkEventDone(EventTable& table, int r, const DateContext& context, bool& dataChanged);
+
+// Closed today: the row moves into the block of closed events.
+void CloseEvent(EventTable& table, int r, const DateContext& context, bool& dataChanged);
+
+// Back to work: the next date is computed afresh from today.
+void ReopenEvent(EventTable& table, int r, const DateContext& context, bool& dataChanged);
+
+// Asks for a date, starting at the given one; gives that date back when the user cancels.
+using PickDate = std::function<Date(Date initial)>;
+
+// Lets the user pick the row's next date. The date goes to the event the operation started on,
+// even when the table was reordered while the user was picking; an event deleted meanwhile
+// gets nothing. Leaves dataChanged alone.
+void ChangeNextDate(EventTable& table, int r, const DateContext& context, const PickDate& pickDate);
+
+// Which of done, close and reopen row r allows.
+struct RowActionState {
+    bool doneEnabled;
+    bool closeEnabled;
+    bool reopenEnabled;
+};
+
+RowActionState RowActionStateOf(const EventTable& table, int r);
+
+} // namespace ternak
