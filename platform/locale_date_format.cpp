@@ -10,17 +10,26 @@ bool IsAsciiLetter(char c) {
 }
 
 // The pattern text for one strftime conversion, or nothing for one a date pattern cannot hold.
-std::optional<std::string_view> PatternOf(char conversion) {
+std::optional<std::string_view> PatternOf(char conversion, bool unpadded) {
     switch (conversion) {
-    case 'd': return "dd";
-    case 'e': return "d";
-    case 'm': return "MM";
-    case 'Y': return "yyyy";
-    case 'y': return "yy";
-    case 'D': return "MM/dd/yy";
-    case 'F': return "yyyy-MM-dd";
-    case '%': return "%";
-    default: return std::nullopt;
+    case 'd':
+        return unpadded ? "d" : "dd";
+    case 'e':
+        return "d";
+    case 'm':
+        return unpadded ? "M" : "MM";
+    case 'Y':
+        return "yyyy";
+    case 'y':
+        return "yy";
+    case 'D':
+        return "MM/dd/yy";
+    case 'F':
+        return "yyyy-MM-dd";
+    case '%':
+        return "%";
+    default:
+        return std::nullopt;
     }
 }
 
@@ -42,6 +51,9 @@ std::optional<DateFormat> DateFormatFromStrftime(std::string_view format) {
     bool day = false, month = false, year = false;
     for (std::size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return std::nullopt; // date texts are read as ASCII digits and one separator byte
+        }
         if (c != '%') {
             if (IsAsciiLetter(c) || c == '"') {
                 pattern += '\'';
@@ -52,22 +64,24 @@ std::optional<DateFormat> DateFormatFromStrftime(std::string_view format) {
             }
             continue;
         }
-        // glibc flags and widths ("%-d", "%0e") do not change which part is meant.
-        while (i + 1 < format.size() && (format[i + 1] == '-' || format[i + 1] == '_' ||
-                                         format[i + 1] == '0' || format[i + 1] == 'O' ||
-                                         format[i + 1] == 'E')) {
+        // glibc's flags ("%-d", "%_m", "%Od") only change the padding.
+        bool unpadded = false;
+        while (i + 1 < format.size() &&
+               std::string_view("-_0OE").find(format[i + 1]) != std::string_view::npos) {
+            unpadded = unpadded || format[i + 1] == '-';
             ++i;
         }
         if (i + 1 >= format.size()) {
             return std::nullopt;
         }
         const char conversion = format[++i];
-        const std::optional<std::string_view> part = PatternOf(conversion);
+        const std::optional<std::string_view> part = PatternOf(conversion, unpadded);
         if (!part) {
             return std::nullopt;
         }
         pattern += *part;
-        day = day || conversion == 'd' || conversion == 'e' || conversion == 'D' || conversion == 'F';
+        day =
+            day || conversion == 'd' || conversion == 'e' || conversion == 'D' || conversion == 'F';
         month = month || conversion == 'm' || conversion == 'D' || conversion == 'F';
         year = year || conversion == 'Y' || conversion == 'y' || conversion == 'D' ||
                conversion == 'F';

@@ -11,7 +11,8 @@ DateFormat LocaleDateFormat() {
     if (userLocale == static_cast<locale_t>(nullptr)) {
         return DateFormat::Fallback();
     }
-    const std::optional<DateFormat> format = DateFormatFromStrftime(nl_langinfo_l(D_FMT, userLocale));
+    const std::optional<DateFormat> format =
+        DateFormatFromStrftime(nl_langinfo_l(D_FMT, userLocale));
     freelocale(userLocale);
     return format.value_or(DateFormat::Fallback());
 }

@@ -1,0 +1,159 @@
+#include "cli/commands.h"
+
+#include "cli/invocation.h"
+#include "cli/table_text.h"
+#include "events/normalize.h"
+#include "events/row_operations.h"
+#include "settings/boolean_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace ternak::cli {
+namespace {
+
+// An event row number as given on the command line; row 1 is the first event row.
+int RowArgument(const std::string& text) {
+    int row = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), row);
+    if (error != std::errc() || end != text.data() + text.size() || row < 1) {
+        throw UsageError("not a row number: " + text);
+    }
+    return row;
+}
+
+void List(Session& session, const Arguments&, std::ostream& out) {
+    out << TableText(session.Table());
+}
+
+void Normalize(Session& session, const Arguments&, std::ostream&) {
+    NormalizeEvents(session.Table(), session.Dates());
+    session.SaveEvents();
+}
+
+void Insert(Session& session, const Arguments& args, std::ostream&) {
+    InsertEventRow(session.Table(), RowArgument(args[0]));
+    session.SaveEvents();
+}
+
+// The row operations that report unsaved changes; the command saves anyway.
+template <void (*Operation)(EventTable&, int, bool&)>
+void SimpleRowCommand(Session& session, const Arguments& args, std::ostream&) {
+    bool changed = false;
+    Operation(session.Table(), RowArgument(args[0]), changed);
+    session.SaveEvents();
+}
+
+template <void (*Operation)(EventTable&, int, const DateContext&, bool&)>
+void DatedRowCommand(Session& session, const Arguments& args, std::ostream&) {
+    bool changed = false;
+    Operation(session.Table(), RowArgument(args[0]), session.Dates(), changed);
+    session.SaveEvents();
+}
+
+void SetDate(Session& session, const Arguments& args, std::ostream&) {
+    const DateContext& dates = session.Dates();
+    ChangeNextDate(session.Table(), RowArgument(args[0]), dates,
+                   [&](Date) { return ParseDateText(args[1], dates.format, dates.today); });
+    session.SaveEvents();
+}
+
+void Actions(Session& session, const Arguments& args, std::ostream& out) {
+    const RowActionState state = RowActionStateOf(session.Table(), RowArgument(args[0]));
+    out << "done=" << state.doneEnabled << " close=" << state.closeEnabled
+        << " reopen=" << state.reopenEnabled << '\n';
+}
+
+// Appends the event and ends the edit as the grid does: a missing flag becomes "Да" and the
+// table is put in order.
+void Add(Session& session, const Arguments& args, std::ostream&) {
+    std::array<std::string, EventColumnCount> cells{};
+    cells[ColLeadDays] = "0";
+    std::size_t i = 0;
+    for (; i + 1 < args.size(); i += 2) {
+        const std::string& option = args[i];
+        const EventColumn column = option == "--day"     ? ColDay
+                                   : option == "--month" ? ColMonth
+                                   : option == "--year"  ? ColYear
+                                   : option == "--lead"  ? ColLeadDays
+                                                         : ColName;
+        if (column == ColName) {
+            break;
+        }
+        cells[column] = args[i + 1];
+    }
+    if (i + 1 != args.size()) {
+        throw UsageError("add takes its options, then the event's name");
+    }
+    cells[ColName] = args[i];
+
+    EventTable& table = session.Table();
+    const int row = table.RowCount();
+    table.SetRowCount(row + 1);
+    for (int col = 0; col < EventColumnCount; ++col) {
+        table.Cells(col, row) = cells[static_cast<std::size_t>(col)];
+    }
+    table.Cells(ColActive, row) = ActiveYes;
+    NormalizeEvents(table, session.Dates());
+    session.SaveEvents();
+}
+
+void PrintSettings(Session& session, const Arguments&, std::ostream& out) {
+    const Settings& s = session.CurrentSettings();
+    out << "wallpaperPath=" << s.wallpaperPath << '\n'
+        << "fontName=" << s.fontName << '\n'
+        << "fontSize=" << s.fontSize << '\n'
+        << "fontColor=" << s.fontColor << '\n'
+        << "fontBold=" << BooleanText(s.fontBold) << '\n'
+        << "fontItalic=" << BooleanText(s.fontItalic) << '\n'
+        << "boxColor=" << s.boxColor << '\n'
+        << "textX=" << s.textX << '\n'
+        << "textY=" << s.textY << '\n'
+        << "outputPath=" << s.outputPath << '\n'
+        << "maxLineLength=" << s.maxLineLength << '\n'
+        << "autoAdvance=" << (s.autoAdvance ? "1" : "0") << '\n';
+}
+
+void Save(Session& session, const Arguments&, std::ostream&) {
+    session.SaveAll();
+}
+
+constexpr std::size_t Many = 9;
+
+constexpr std::array CommandTable = {
+    Command{"list", "", "print the event table", 0, 0, List},
+    Command{"normalize", "", "fill in and order the events, then save them", 0, 0, Normalize},
+    Command{"insert", "R", "insert an empty row at event row R", 1, 1, Insert},
+    Command{"delete", "R", "delete event row R", 1, 1, SimpleRowCommand<DeleteEventRow>},
+    Command{"done", "R", "mark event R done: move it to its next date", 1, 1,
+            DatedRowCommand<MarkEventDone>},
+    Command{"close", "R", "close event R", 1, 1, DatedRowCommand<CloseEvent>},
+    Command{"reopen", "R", "put closed event R back to work", 1, 1, DatedRowCommand<ReopenEvent>},
+    Command{"set-date", "R DATE", "set the next date of event R", 2, 2, SetDate},
+    Command{"actions", "R", "which of done, close and reopen event R allows", 1, 1, Actions},
+    Command{"add", "[--day D] [--month M] [--year Y] [--lead N] NAME", "append an event", 1, Many,
+            Add},
+    Command{"settings", "", "print the settings", 0, 0, PrintSettings},
+    Command{"save", "", "write the settings and the events as the program saves them", 0, 0, Save},
+};
+
+} // namespace
+
+std::span<const Command> Commands() {
+    return CommandTable;
+}
+
+const Command& CommandFor(std::string_view name, std::size_t argumentCount) {
+    const auto found = std::find_if(CommandTable.begin(), CommandTable.end(),
+                                    [&](const Command& command) { return command.name == name; });
+    if (found == CommandTable.end()) {
+        throw UsageError("unknown command " + std::string(name));
+    }
+    if (argumentCount < found->minArguments || argumentCount > found->maxArguments) {
+        throw UsageError("wrong number of arguments for " + std::string(name));
+    }
+    return *found;
+}
+
+} // namespace ternak::cli

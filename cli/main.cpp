@@ -1,0 +1,78 @@
+// ternak-cli: the event table and settings from the command line, over the same files and
+// rules as the window.
+
+#include "cli/commands.h"
+#include "cli/invocation.h"
+#include "common/errors.h"
+#include "platform/app_dir.h"
+#include "platform/locale_date_format.h"
+#include "platform/today.h"
+
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+using namespace ternak;
+
+constexpr int Failed = 1;
+constexpr int Misused = 2;
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: ternak-cli [--dir DIR] [--today YYYY-MM-DD] [--date-format PATTERN]"
+           " [--date-separator C] COMMAND [ARGS]\n\ncommands:\n";
+    for (const cli::Command& command : cli::Commands()) {
+        std::string call(command.name);
+        if (!command.arguments.empty()) {
+            call += ' ';
+            call += command.arguments;
+        }
+        out << "  " << call << std::string(call.size() < 28 ? 28 - call.size() : 1, ' ')
+            << command.summary << '\n';
+    }
+}
+
+// The folder with its separator: the one asked for, else the program's own.
+std::string FolderOf(const cli::Invocation& invocation) {
+    if (!invocation.folder) {
+        return platform::AppDir();
+    }
+    std::string folder = *invocation.folder;
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+int Run(const std::vector<std::string>& args) {
+    // Output is held back until the command has succeeded: a failed command prints nothing.
+    std::ostringstream out;
+    try {
+        const cli::Invocation invocation = cli::ParseInvocation(args);
+        if (invocation.help) {
+            PrintUsage(std::cout);
+            return 0;
+        }
+        const cli::Command& command =
+            cli::CommandFor(invocation.command, invocation.arguments.size());
+        const DateContext dates{invocation.today.value_or(platform::Today()),
+                                cli::ChosenDateFormat(invocation, platform::LocaleDateFormat())};
+        cli::Session session(FolderOf(invocation), dates, platform::DefaultOutputPath());
+        command.run(session, invocation.arguments, out);
+    } catch (const cli::UsageError& error) {
+        std::cerr << "ternak-cli: " << error.what() << '\n';
+        PrintUsage(std::cerr);
+        return Misused;
+    } catch (const Error& error) {
+        std::cerr << error.what() << '\n';
+        return Failed;
+    }
+    std::cout << out.str();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+}

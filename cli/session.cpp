@@ -1,0 +1,23 @@
+#include "cli/session.h"
+
+#include "events/event_file.h"
+
+#include <utility>
+
+namespace ternak::cli {
+
+Session::Session(std::string folder, DateContext dates, const std::string& defaultOutputPath)
+    : files_(std::move(folder)), dates_(std::move(dates)) {
+    files_.Load(settings_, table_, defaultOutputPath);
+}
+
+void Session::SaveEvents() const {
+    SaveEventFile(table_, files_.EventsPath());
+}
+
+void Session::SaveAll() {
+    // Loading succeeded, so the stored events are in the table: no backup is ever needed here.
+    files_.Save(settings_, table_, dates_);
+}
+
+} // namespace ternak::cli

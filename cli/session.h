@@ -1,0 +1,34 @@
+#pragma once
+
+#include "events/dates.h"
+#include "events/event_table.h"
+#include "settings/program_files.h"
+#include "settings/settings.h"
+
+#include <string>
+
+namespace ternak::cli {
+
+// The folder a command works on, loaded as the program loads it at start-up.
+class Session {
+public:
+    // `folder` ends with its separator. Raises the errors of loading the folder's files.
+    Session(std::string folder, DateContext dates, const std::string& defaultOutputPath);
+
+    EventTable& Table() { return table_; }
+    const Settings& CurrentSettings() const { return settings_; }
+    const DateContext& Dates() const { return dates_; }
+
+    // Writes the event file alone.
+    void SaveEvents() const;
+    // Writes both files as the program's save does.
+    void SaveAll();
+
+private:
+    ProgramFiles files_;
+    DateContext dates_;
+    Settings settings_ = DesignSettings();
+    EventTable table_ = EventTable::Design();
+};
+
+} // namespace ternak::cli

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# ternak-cli end to end: real files in a scratch folder, exit statuses, stdout and stderr.
+set -uo pipefail
+
+cli=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# run ARGS...: runs ternak-cli with the reference date and format; sets status, out and err.
+run() {
+    "$cli" --today 2025-03-15 --date-format dd.MM.yyyy "$@" >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    out=$(cat "$scratch/out")
+    err=$(cat "$scratch/err")
+}
+
+expect_status() {
+    [[ $status == "$1" ]] || fail "$2: status $status, expected $1 (stderr: $err)"
+}
+
+crlf() {
+    printf '%s\r\n' "$@"
+}
+
+header='День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно'
+
+# normalize writes the normalised table back byte for byte.
+folder=$scratch/normalize
+mkdir -p "$folder"
+crlf "$header" '15;;;3;Интернет;;' ';;;;;;' '1;1;2020;0;"Старое событие";;Нет' >"$folder/ternak.dat"
+run --dir "$folder" normalize
+expect_status 0 "normalize"
+[[ -z $out ]] || fail "normalize printed: $out"
+expected=$(crlf "$header" ';;;;;01.01.1900;Да' '15;;;3;Интернет;15.04.2025;Да' \
+    '1;1;2020;0;"Старое событие";01.01.2020;Нет' | od -c)
+[[ $(od -c <"$folder/ternak.dat") == "$expected" ]] || fail "normalize wrote: $(cat -A "$folder/ternak.dat")"
+
+# list shows numbered rows with aligned columns.
+run --dir "$folder" list
+expect_status 0 "list"
+[[ $(sed -n 1p <<<"$out") == "#  День  Месяц  Год   за ...(дн)  Название        Следующая дата  Активно" ]] ||
+    fail "list header: $(sed -n 1p <<<"$out")"
+[[ $(sed -n 3p <<<"$out") == "2  15                 3           Интернет        15.04.2025      Да" ]] ||
+    fail "list row 2: $(sed -n 3p <<<"$out")"
+
+# Without either file a first start shows the header and one empty row; a folder named
+# ternak.dat is no file.
+for setup in "" "mkdir" ; do
+    folder=$scratch/empty-$setup
+    mkdir -p "$folder"
+    [[ -z $setup ]] || mkdir "$folder/ternak.dat"
+    run --dir "$folder" list
+    expect_status 0 "list of an empty folder ($setup)"
+    [[ $(wc -l <<<"$out") == 2 ]] || fail "first-run table expected, got: $out"
+done
+
+# A conversion error: the message alone on stderr, status 1, nothing printed, no file written.
+folder=$scratch/error
+mkdir -p "$folder"
+crlf "$header" '29;2;;0;Високосный;;' >"$folder/ternak.dat"
+before=$(od -c <"$folder/ternak.dat")
+run --dir "$folder" normalize
+expect_status 1 "conversion error"
+[[ $err == "2025-2-29 is not a valid date specification" ]] || fail "message: $err"
+[[ -z $out ]] || fail "stdout on failure: $out"
+[[ $(od -c <"$folder/ternak.dat") == "$before" ]] || fail "file changed after a failed normalize"
+
+# A folder that cannot be written: the file error, the old file whole.
+folder=$scratch/unwritable
+mkdir -p "$folder"
+crlf "$header" '15;;;3;Интернет;;' >"$folder/ternak.dat"
+before=$(od -c <"$folder/ternak.dat")
+run --dir "$folder/ternak.dat/" normalize
+expect_status 1 "event file inside a file"
+[[ $err == "Unable to create file \"$folder/ternak.dat/ternak.dat\"" ]] || fail "message: $err"
+[[ $(od -c <"$folder/ternak.dat") == "$before" ]] || fail "file changed after a failed save"
+
+# Usage errors: status 2, a usage text on stderr, nothing on stdout.
+for args in "" "frobnicate" "list extra" "--today 2025-02-30 list" "--today 15.03.2025 list" \
+    "--date-separator ab list" "--bogus list" "--dir"; do
+    # shellcheck disable=SC2086
+    "$cli" $args >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    [[ $status == 2 ]] || fail "'$args': status $status, expected 2"
+    [[ -s $scratch/out ]] && fail "'$args': printed on stdout"
+    grep -q '^usage: ternak-cli' "$scratch/err" || fail "'$args': no usage text"
+done
+
+# The separator follows the pattern unless it is given.
+folder=$scratch/format
+mkdir -p "$folder"
+crlf "$header" '15;;;3;Интернет;;' ';;;;;;' >"$folder/ternak.dat"
+"$cli" --dir "$folder" --today 2025-03-15 --date-format yyyy-mm-dd normalize 2>"$scratch/err"
+status=$?
+expect_status 1 "nameless date under a dashed format"
+"$cli" --dir "$folder" --today 2025-03-15 --date-format dd/mm/yyyy --date-separator . normalize ||
+    fail "slash pattern with a dot separator"
+grep -q '15.04.2025' "$folder/ternak.dat" || fail "date written with the given separator"
+
+# The row operations and the settings, on a fresh folder.
+folder=$scratch/rows
+mkdir -p "$folder"
+run --dir "$folder" add --day 15 --lead 3 Интернет
+expect_status 0 "add"
+run --dir "$folder" add --day 8 --month 3 "8 марта"
+run --dir "$folder" actions 2
+[[ $out == "done=1 close=1 reopen=0" ]] || fail "actions: $out"
+run --dir "$folder" close 2
+expect_status 0 "close"
+run --dir "$folder" actions 3
+[[ $out == "done=0 close=0 reopen=1" ]] || fail "actions of a closed row: $out"
+run --dir "$folder" set-date 2 1.5.2025
+expect_status 0 "set-date"
+expected=$(crlf "$header" ';;;;;01.01.1900;Да' '8;3;;0;"8 марта";01.05.2025;Да' \
+    '15;;;3;Интернет;15.03.2025;Нет' | od -c)
+[[ $(od -c <"$folder/ternak.dat") == "$expected" ]] ||
+    fail "after the row operations: $(cat -A "$folder/ternak.dat")"
+[[ ! -e $folder/ternak.ini ]] || fail "a row operation wrote the settings file"
+
+before=$(od -c <"$folder/ternak.dat")
+for args in "delete 4" "done 9" "reopen 4" "actions 4"; do
+    # shellcheck disable=SC2086
+    run --dir "$folder" $args
+    expect_status 1 "$args"
+    [[ $err == "Grid index out of range." ]] || fail "$args: $err"
+    [[ -z $out ]] || fail "$args printed: $out"
+done
+run --dir "$folder" set-date 2 31.02.2025
+expect_status 1 "set-date to no date"
+[[ $err == "Invalid date" ]] || fail "set-date message: $err"
+[[ $(od -c <"$folder/ternak.dat") == "$before" ]] || fail "a failed command wrote the event file"
+run --dir "$folder" insert x
+expect_status 2 "a row that is no number"
+
+run --dir "$folder" settings
+expect_status 0 "settings"
+[[ $(sed -n 2p <<<"$out") == "fontName=Arial" && $(sed -n 12p <<<"$out") == "autoAdvance=0" &&
+   $(wc -l <<<"$out") == 12 ]] || fail "settings: $out"
+run --dir "$folder" save
+expect_status 0 "save"
+grep -q $'^Цвет шрифта=536870912\r$' "$folder/ternak.ini" || fail "save: $(cat -A "$folder/ternak.ini")"
+
+# A settings value that does not convert stops every command before anything is written.
+printf '[Настройки]\r\nЖирный=yes\r\n' >"$folder/ternak.ini"
+before=$(od -c <"$folder/ternak.dat")
+run --dir "$folder" save
+expect_status 1 "save after a bad setting"
+[[ $err == '"yes" is not a valid boolean.' ]] || fail "message: $err"
+[[ $(od -c <"$folder/ternak.dat") == "$before" ]] || fail "the event file changed"
+
+exit $((failures > 0))
