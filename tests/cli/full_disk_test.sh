@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# ternak-cli on a full disk: a small tmpfs, filled up. The save fails with the write error and
+# both files stay as they were. Needs root to mount; skipped (status 77) otherwise.
+set -uo pipefail
+
+cli=$1
+scratch=$(mktemp -d)
+cleanup() {
+    umount "$scratch/disk" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+mkdir "$scratch/disk"
+if [[ $(id -u) -ne 0 ]] || ! mount -t tmpfs -o size=256k tmpfs "$scratch/disk" 2>/dev/null; then
+    echo "skipped: mounting a tmpfs needs root"
+    exit 77
+fi
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+folder=$scratch/disk/ternak
+mkdir "$folder"
+run() {
+    "$cli" --dir "$folder" --today 2025-03-15 --date-format dd.MM.yyyy "$@" \
+        >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    err=$(cat "$scratch/err")
+}
+
+run add --day 15 Интернет && run save
+[[ $status == 0 ]] || fail "setting up: $err"
+settings_before=$(od -c <"$folder/ternak.ini")
+events_before=$(od -c <"$folder/ternak.dat")
+
+# Fill the disk to the last byte.
+dd if=/dev/zero of="$scratch/disk/filler" bs=4k 2>/dev/null
+
+run add --day 1 "$(printf 'x%.0s' {1..8000})"
+[[ $status == 1 ]] || fail "add on a full disk: status $status"
+[[ $err == "Stream write error" ]] || fail "add on a full disk: $err"
+run save
+[[ $status == 1 ]] || fail "save on a full disk: status $status"
+[[ $err == "Stream write error" ]] || fail "save on a full disk: $err"
+
+[[ $(od -c <"$folder/ternak.ini") == "$settings_before" ]] || fail "ternak.ini changed"
+[[ $(od -c <"$folder/ternak.dat") == "$events_before" ]] || fail "ternak.dat changed"
+leftovers=$(find "$folder" -name '.*tmp*')
+[[ -z $leftovers ]] || fail "temporary files left: $leftovers"
+
+# With room again, the same save goes through.
+rm "$scratch/disk/filler"
+run save
+[[ $status == 0 ]] || fail "save after freeing the disk: $err"
+
+exit $((failures > 0))
