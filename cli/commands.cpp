@@ -2,6 +2,7 @@
 
 #include "cli/invocation.h"
 #include "cli/table_text.h"
+#include "cli/update_commands.h"
 #include "events/normalize.h"
 #include "events/row_operations.h"
 #include "settings/boolean_text.h"
@@ -136,6 +137,9 @@ constexpr std::array CommandTable = {
             Add},
     Command{"settings", "", "print the settings", 0, 0, PrintSettings},
     Command{"save", "", "write the settings and the events as the program saves them", 0, 0, Save},
+    Command{"lines", "", "print the reminder lines an update would draw", 0, 0, PrintReminderLines},
+    Command{"update", "[--no-install] [--backend NAME]",
+            "draw the reminders onto the wallpaper and install it", 0, 3, UpdateDesktop},
 };
 
 } // namespace

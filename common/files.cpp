@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace ternak {
 
@@ -23,12 +22,16 @@ std::string ReadWholeFile(const std::string& path) {
     if (path.empty() || std::filesystem::is_directory(FsPath(path), ec)) {
         throw openError();
     }
-    std::ifstream in(FsPath(path), std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary | std::ios::ate);
     if (!in) {
         throw openError();
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    // One read of the whole size: wallpapers run to a hundred megabytes.
+    const std::streamoff size = in.tellg();
+    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad() || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
         throw openError();
     }
     return bytes;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace ternak {
 
@@ -18,7 +20,18 @@ std::string ReadWholeFile(const std::string& path);
 // half written: the bytes go to a temporary file in the same folder, reach the disk, and only
 // then take the file's place. On failure the old file is untouched and FileError is raised:
 // "Unable to create file "<path>"" when the file cannot be created or replaced,
-// "Stream write error" when the bytes cannot all be written.
-void WriteFileAtomically(const std::string& path, const std::string& bytes);
+// "Stream write error" when the bytes cannot all be written. The file's content may come in
+// pieces, written one after the other.
+//
+// A Durable write also waits until the content is on the disk, so that it survives a power
+// failure; the user's settings and events are written so. A picture that is made afresh every
+// hour only needs readers never to see half of it.
+enum class Durability { Durable, ReplaceOnly };
+
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces,
+                         Durability durability = Durability::Durable);
+inline void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    WriteFileAtomically(path, std::span(&bytes, 1));
+}
 
 } // namespace ternak

@@ -4,10 +4,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ternak {
 namespace {
@@ -34,10 +37,13 @@ int CreateSiblingTemp(const fs::path& target, fs::path& tempPath) {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = ".";
-        name += target.filename().string();
-        name += ".tmp-" + std::to_string(getpid());
-        name += "-" + std::to_string(stamp);
-        name += "-" + std::to_string(counter++);
+        name.append(target.filename().string())
+            .append(".tmp-")
+            .append(std::to_string(getpid()))
+            .append("-")
+            .append(std::to_string(stamp))
+            .append("-")
+            .append(std::to_string(counter++));
         tempPath = folder / name;
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
@@ -47,19 +53,38 @@ int CreateSiblingTemp(const fs::path& target, fs::path& tempPath) {
     return -1;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = write(fd, data, left);
+// Writes the pieces in order, many to a system call: a picture comes as thousands of rows.
+bool WriteAll(int fd, std::span<const std::string_view> pieces) {
+    std::vector<iovec> batch;
+    std::size_t next = 0;
+    while (next < pieces.size() || !batch.empty()) {
+        while (batch.size() < IOV_MAX && next < pieces.size()) {
+            const std::string_view piece = pieces[next++];
+            if (!piece.empty()) {
+                batch.push_back({const_cast<char*>(piece.data()), piece.size()});
+            }
+        }
+        if (batch.empty()) {
+            break;
+        }
+        const ssize_t written = writev(fd, batch.data(), static_cast<int>(batch.size()));
         if (written < 0 && errno == EINTR) {
             continue;
         }
         if (written <= 0) {
             return false;
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        // Drop what went out; a short write leaves part of a piece for the next call.
+        auto left = static_cast<std::size_t>(written);
+        std::size_t done = 0;
+        while (done < batch.size() && left >= batch[done].iov_len) {
+            left -= batch[done++].iov_len;
+        }
+        batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(done));
+        if (left > 0) {
+            batch.front().iov_base = static_cast<char*>(batch.front().iov_base) + left;
+            batch.front().iov_len -= left;
+        }
     }
     return true;
 }
@@ -75,7 +100,9 @@ void SyncFolder(const fs::path& file) {
 
 } // namespace
 
-void WriteFileAtomically(const std::string& path, const std::string& bytes) {
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces,
+                         Durability durability) {
+    const bool durable = durability == Durability::Durable;
     const FileError createError("Unable to create file " + Quoted(path));
     if (path.empty()) {
         throw createError;
@@ -102,7 +129,7 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     if (exists && fchmod(fd, old.st_mode & 07777) != 0) {
         abandon(createError);
     }
-    if (!WriteAll(fd, bytes) || fsync(fd) != 0) {
+    if (!WriteAll(fd, pieces) || (durable && fsync(fd) != 0)) {
         abandon(FileError("Stream write error"));
     }
     if (close(fd) != 0) {
@@ -113,7 +140,9 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
         unlink(tempPath.c_str());
         throw createError;
     }
-    SyncFolder(target);
+    if (durable) {
+        SyncFolder(target);
+    }
 }
 
 } // namespace ternak

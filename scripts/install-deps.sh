@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs from Debian's archive what building ternak needs, and with --tests what its tests
-# need too. Installs only what is missing, without questions.
+# Installs from Debian's archive what building and running ternak needs; with --tests what its
+# tests need too, with --bench what the benchmarks need. Installs only what is missing, without
+# questions.
 set -euo pipefail
 
-packages=(cmake ninja-build g++)
-if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(googletest libgtest-dev locales)
-fi
+packages=(cmake ninja-build g++ qt6-base-dev libx11-dev fonts-dejavu-core)
+case "${1:-}" in
+--tests) packages+=(googletest libgtest-dev locales xvfb) ;;
+--bench) packages+=(libbenchmark-dev imagemagick) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -3,29 +3,10 @@
 set -uo pipefail
 
 cli=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-# run ARGS...: runs ternak-cli with the reference date and format; sets status, out and err.
-run() {
-    "$cli" --today 2025-03-15 --date-format dd.MM.yyyy "$@" >"$scratch/out" 2>"$scratch/err"
-    status=$?
-    out=$(cat "$scratch/out")
-    err=$(cat "$scratch/err")
-}
+source "$(dirname "$0")/test_lib.sh"
 
 expect_status() {
     [[ $status == "$1" ]] || fail "$2: status $status, expected $1 (stderr: $err)"
-}
-
-crlf() {
-    printf '%s\r\n' "$@"
 }
 
 header='День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно'
@@ -154,4 +135,4 @@ expect_status 1 "save after a bad setting"
 [[ $err == '"yes" is not a valid boolean.' ]] || fail "message: $err"
 [[ $(od -c <"$folder/ternak.dat") == "$before" ]] || fail "the event file changed"
 
-exit $((failures > 0))
+finish

@@ -4,12 +4,8 @@
 set -uo pipefail
 
 cli=$1
-scratch=$(mktemp -d)
-cleanup() {
-    umount "$scratch/disk" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/test_lib.sh"
+cleanup_steps=('umount "$scratch/disk" 2>/dev/null' "${cleanup_steps[@]}")
 
 mkdir "$scratch/disk"
 if [[ $(id -u) -ne 0 ]] || ! mount -t tmpfs -o size=256k tmpfs "$scratch/disk" 2>/dev/null; then
@@ -17,22 +13,10 @@ if [[ $(id -u) -ne 0 ]] || ! mount -t tmpfs -o size=256k tmpfs "$scratch/disk" 2
     exit 77
 fi
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
 folder=$scratch/disk/ternak
 mkdir "$folder"
-run() {
-    "$cli" --dir "$folder" --today 2025-03-15 --date-format dd.MM.yyyy "$@" \
-        >"$scratch/out" 2>"$scratch/err"
-    status=$?
-    err=$(cat "$scratch/err")
-}
 
-run add --day 15 Интернет && run save
+run --dir "$folder" add --day 15 Интернет && run --dir "$folder" save
 [[ $status == 0 ]] || fail "setting up: $err"
 settings_before=$(od -c <"$folder/ternak.ini")
 events_before=$(od -c <"$folder/ternak.dat")
@@ -40,10 +24,10 @@ events_before=$(od -c <"$folder/ternak.dat")
 # Fill the disk to the last byte.
 dd if=/dev/zero of="$scratch/disk/filler" bs=4k 2>/dev/null
 
-run add --day 1 "$(printf 'x%.0s' {1..8000})"
+run --dir "$folder" add --day 1 "$(printf 'x%.0s' {1..8000})"
 [[ $status == 1 ]] || fail "add on a full disk: status $status"
 [[ $err == "Stream write error" ]] || fail "add on a full disk: $err"
-run save
+run --dir "$folder" save
 [[ $status == 1 ]] || fail "save on a full disk: status $status"
 [[ $err == "Stream write error" ]] || fail "save on a full disk: $err"
 
@@ -54,7 +38,7 @@ leftovers=$(find "$folder" -name '.*tmp*')
 
 # With room again, the same save goes through.
 rm "$scratch/disk/filler"
-run save
+run --dir "$folder" save
 [[ $status == 0 ]] || fail "save after freeing the disk: $err"
 
-exit $((failures > 0))
+finish

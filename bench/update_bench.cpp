@@ -1,0 +1,78 @@
+// One update's picture work on a 4K wallpaper: load, draw 20 reminders, save as BMP, against
+// reading and writing the same bytes. Build and run:
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERNAK_BUILD_BENCHMARKS=ON
+//   cmake --build build-bench -j2 && build-bench/bench/update_bench
+
+#include "common/files.h"
+#include "composer/reminder_box.h"
+#include "composer/wallpaper_picture.h"
+
+#include <filesystem>
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace ternak;
+
+struct Files {
+    Files() {
+        folder = std::filesystem::temp_directory_path() / "ternak-update-bench";
+        std::filesystem::create_directories(folder);
+        wallpaper = (folder / "wall.bmp").string();
+        output = (folder / "out.bmp").string();
+        QImage picture(3840, 2160, QImage::Format_BGR888);
+        picture.fill(QColor(58, 110, 165));
+        SaveWallpaper(picture, wallpaper);
+    }
+    ~Files() { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+    std::string wallpaper;
+    std::string output;
+};
+
+const Files& BenchFiles() {
+    static const Files files;
+    return files;
+}
+
+void ReadAndWriteBytes(benchmark::State& state) {
+    const Files& files = BenchFiles();
+    for (auto _ : state) {
+        WriteFileAtomically(files.output, ReadWholeFile(files.wallpaper));
+    }
+}
+BENCHMARK(ReadAndWriteBytes)->Unit(benchmark::kMillisecond);
+
+void LoadDrawSave(benchmark::State& state) {
+    const Files& files = BenchFiles();
+    ReminderLines lines;
+    for (int i = 1; i <= 20; ++i) {
+        lines.AddReminderLine("● Напоминание номер " + std::to_string(i), 40);
+    }
+    BoxPlacement placement;
+    placement.x = 3240;
+    placement.y = 100;
+    placement.boxColor = 0x80FFFF;
+    placement.font.name = "DejaVu Sans";
+    placement.font.size = 14;
+    for (auto _ : state) {
+        QImage picture = LoadWallpaper(files.wallpaper);
+        DrawReminderBox(picture, lines, placement);
+        SaveWallpaper(picture, files.output);
+    }
+}
+BENCHMARK(LoadDrawSave)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,97 @@
+#include "cli/update_commands.h"
+
+#include "cli/invocation.h"
+#include "composer/line_building.h"
+#include "composer/update_cycle.h"
+#include "events/normalize.h"
+#include "platform/wallpaper_installer.h"
+
+#include <iostream>
+#include <memory>
+
+#include <QGuiApplication>
+
+namespace ternak::cli {
+namespace {
+
+// Without a screen, point sizes are taken at the usual 96 dots per inch.
+constexpr double DotsPerInch = 96;
+
+void ShowOnStderr(const std::string& message) {
+    std::cerr << message << '\n';
+}
+
+void PrintLines(const ReminderLines& lines, std::ostream& out) {
+    for (const std::string& line : lines.Lines()) {
+        out << line << '\n';
+    }
+}
+
+std::unique_ptr<platform::WallpaperInstaller> InstallerFor(const Arguments& args) {
+    bool install = true;
+    std::optional<std::string> backend;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--no-install") {
+            install = false;
+        } else if (args[i] == "--backend" && i + 1 < args.size()) {
+            backend = args[++i];
+        } else {
+            throw UsageError("update takes --no-install and --backend NAME");
+        }
+    }
+    if (!install) {
+        return nullptr;
+    }
+    if (!backend) {
+        return platform::ChooseWallpaperInstaller(platform::CurrentDesktopEnvironment());
+    }
+    std::unique_ptr<platform::WallpaperInstaller> installer =
+        platform::WallpaperInstallerNamed(*backend);
+    if (!installer) {
+        throw UsageError("unknown backend " + *backend);
+    }
+    return installer;
+}
+
+} // namespace
+
+void PrintReminderLines(Session& session, const Arguments&, std::ostream& out) {
+    const UpdateSettings settings = UpdateSettingsFrom(session.CurrentSettings());
+    NormalizeEvents(session.Table(), session.Dates());
+    ParseSettingNumber(settings.textX);
+    ParseSettingNumber(settings.textY);
+    const int maxLength = ParseSettingNumber(settings.maxLineLength);
+    if (maxLength == 0) {
+        ShowOnStderr(std::string(FixLineLengthMessage));
+    }
+    ReminderLines lines;
+    BuildReminderLines(session.Table(), session.Dates(), maxLength, settings.autoAdvance, lines);
+    PrintLines(lines, out);
+}
+
+void UpdateDesktop(Session& session, const Arguments& args, std::ostream& out) {
+    const std::unique_ptr<platform::WallpaperInstaller> installer = InstallerFor(args);
+    // Text is drawn with Qt's fonts, which need an application object but no display. Qt's own
+    // chatter stays off stderr, which carries the command's messages alone.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    int argc = 1;
+    char name[] = "ternak-cli";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication application(argc, argv);
+
+    const UpdateEnvironment environment{session.Dates(), DotsPerInch, ShowOnStderr,
+                                        installer.get()};
+    ReminderLines lines;
+    const UpdateOutcome outcome = RunUpdateCycle(
+        session.Table(), UpdateSettingsFrom(session.CurrentSettings()), environment, lines);
+    if (!outcome.pictureWritten) {
+        return;
+    }
+    if (outcome.datesAdvanced) {
+        session.SaveEvents();
+    }
+    PrintLines(lines, out);
+}
+
+} // namespace ternak::cli

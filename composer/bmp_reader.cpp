@@ -1,0 +1,121 @@
+#include "composer/bmp_reader.h"
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "platform/large_buffer.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+
+namespace ternak {
+namespace {
+
+constexpr std::size_t HeadersSize = 54; // the file header and the smallest info header
+constexpr std::uint32_t UncompressedRgb = 0;
+
+std::uint32_t ReadU32(const std::array<char, HeadersSize>& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+std::uint16_t ReadU16(const std::array<char, HeadersSize>& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+struct BmpLayout {
+    std::uint32_t dataOffset;
+    int width;
+    int height;
+    bool bottomUp;
+    int bitsPerPixel;
+    std::int64_t rowBytes; // padded to a multiple of 4, as QImage's lines are too
+};
+
+std::optional<BmpLayout> SimpleLayout(const std::array<char, HeadersSize>& bytes) {
+    if (bytes[0] != 'B' || bytes[1] != 'M' || ReadU32(bytes, 14) < 40) {
+        return std::nullopt;
+    }
+    const auto width = static_cast<std::int32_t>(ReadU32(bytes, 18));
+    const auto height = static_cast<std::int32_t>(ReadU32(bytes, 22));
+    const std::uint16_t bits = ReadU16(bytes, 28);
+    if (ReadU16(bytes, 26) != 1 || ReadU32(bytes, 30) != UncompressedRgb ||
+        (bits != 24 && bits != 32) || width <= 0 || height == 0 || height == INT32_MIN) {
+        return std::nullopt;
+    }
+    // Rows run bottom-up unless the height is negative.
+    return BmpLayout{ReadU32(bytes, 10), width, height > 0 ? height : -height,
+                     height > 0,         bits,  (std::int64_t{width} * bits + 31) / 32 * 4};
+}
+
+// A picture in memory of its own, released with the picture.
+QImage NewPicture(const BmpLayout& layout) {
+    const auto size =
+        static_cast<std::size_t>(layout.rowBytes) * static_cast<std::size_t>(layout.height);
+    void* buffer = platform::AllocateLargeBuffer(size);
+    if (buffer == nullptr) {
+        return {};
+    }
+    struct Release {
+        void* buffer;
+        std::size_t size;
+    };
+    const auto release = [](void* info) {
+        auto* owned = static_cast<Release*>(info);
+        platform::FreeLargeBuffer(owned->buffer, owned->size);
+        delete owned;
+    };
+    return QImage(static_cast<uchar*>(buffer), layout.width, layout.height, layout.rowBytes,
+                  layout.bitsPerPixel == 24 ? QImage::Format_BGR888 : QImage::Format_RGB32, release,
+                  new Release{buffer, size});
+}
+
+} // namespace
+
+std::optional<QImage> ReadUncompressedBmp(const std::string& path) {
+    std::ifstream in(FsPath(path), std::ios::binary);
+    std::array<char, HeadersSize> headers{};
+    if (!in || !in.read(headers.data(), headers.size())) {
+        return std::nullopt;
+    }
+    const std::optional<BmpLayout> layout = SimpleLayout(headers);
+    if (!layout) {
+        return std::nullopt;
+    }
+    // Checked before anything is allocated, so a header that claims a huge picture fails here.
+    std::error_code ec;
+    const auto fileSize = static_cast<std::int64_t>(std::filesystem::file_size(FsPath(path), ec));
+    const auto incomplete = [&] { return Error(Quoted(path) + " is not a complete BMP picture"); };
+    if (ec || fileSize < layout->dataOffset ||
+        (fileSize - layout->dataOffset) / layout->rowBytes < layout->height) {
+        throw incomplete();
+    }
+
+    QImage picture = NewPicture(*layout);
+    if (picture.isNull()) {
+        throw Error(Quoted(path) + " is too large a picture");
+    }
+    in.seekg(layout->dataOffset);
+    for (int y = 0; y < layout->height; ++y) {
+        const int line = layout->bottomUp ? layout->height - 1 - y : y;
+        if (!in.read(reinterpret_cast<char*>(picture.scanLine(line)), layout->rowBytes)) {
+            throw incomplete();
+        }
+    }
+    if (layout->bitsPerPixel == 32) {
+        // The fourth byte of a BMP pixel means nothing; Qt wants it opaque.
+        for (int y = 0; y < layout->height; ++y) {
+            uchar* line = picture.scanLine(y);
+            for (int x = 0; x < layout->width; ++x) {
+                line[4 * x + 3] = 0xFF;
+            }
+        }
+    }
+    return picture;
+}
+
+} // namespace ternak

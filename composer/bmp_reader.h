@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QImage>
+
+namespace ternak {
+
+// Reads an uncompressed 24- or 32-bit BMP file, its rows straight into the picture's memory.
+// Gives nothing for any other kind of file, which a general decoder then takes. Raises Error for
+// such a BMP whose pixel data the file does not hold in full, and FileError for a file that
+// cannot be read.
+std::optional<QImage> ReadUncompressedBmp(const std::string& path);
+
+} // namespace ternak

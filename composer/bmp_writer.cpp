@@ -1,0 +1,134 @@
+#include "composer/bmp_writer.h"
+
+#include "common/errors.h"
+#include "common/files.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ternak {
+
+namespace {
+
+constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kPixelDataOffset = kFileHeaderSize + kInfoHeaderSize;
+constexpr std::uint32_t kPixelsPerMetre = 100;
+constexpr std::uint32_t kNoCompression = 0;
+
+// Sizes in bytes, all checked to fit the file's 32-bit fields.
+struct RowLayout {
+    std::uint32_t pixelBytes; // one row's pixels as they are in memory and in the file
+    std::uint32_t rowSize;    // the same padded to a multiple of 4
+    std::uint32_t imageSize;  // all rows
+};
+
+std::string SizeText(const PixelRows& pixels) {
+    return std::to_string(pixels.width) + " x " + std::to_string(pixels.height);
+}
+
+RowLayout CheckedLayout(const PixelRows& pixels) {
+    if (pixels.bitsPerPixel != 24 && pixels.bitsPerPixel != 32) {
+        throw Error("A BMP picture needs 24 or 32 bits per pixel, not " +
+                    std::to_string(pixels.bitsPerPixel));
+    }
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        throw Error("A BMP picture needs at least one pixel, not " + SizeText(pixels));
+    }
+    // 64-bit sums cannot overflow here: a row is at most 4 * INT_MAX bytes.
+    const std::uint64_t pixelBytes = std::uint64_t(pixels.width) * (pixels.bitsPerPixel / 8);
+    const std::uint64_t rowSize = (pixelBytes + 3) / 4 * 4;
+    const std::uint64_t maxImageSize = std::numeric_limits<std::uint32_t>::max() - kPixelDataOffset;
+    if (rowSize > maxImageSize / std::uint64_t(pixels.height)) {
+        throw Error("A picture of " + SizeText(pixels) + " pixels is too large for a BMP file");
+    }
+    if (pixels.topRow == nullptr || pixels.bytesPerLine < 0 ||
+        std::uint64_t(pixels.bytesPerLine) < pixelBytes) {
+        throw Error("The pixel rows do not hold a picture of " + SizeText(pixels) + " pixels");
+    }
+    return {std::uint32_t(pixelBytes), std::uint32_t(rowSize),
+            std::uint32_t(rowSize * std::uint64_t(pixels.height))};
+}
+
+// BMP fields are little-endian whatever the machine.
+void Put16(char* at, std::uint32_t value) {
+    at[0] = char(value & 0xFF);
+    at[1] = char((value >> 8) & 0xFF);
+}
+
+void Put32(char* at, std::uint32_t value) {
+    Put16(at, value & 0xFFFF);
+    Put16(at + 2, value >> 16);
+}
+
+std::array<char, kPixelDataOffset> Headers(const PixelRows& pixels, const RowLayout& layout) {
+    std::array<char, kPixelDataOffset> header{};
+    char* at = header.data();
+    at[0] = 'B';
+    at[1] = 'M';
+    Put32(at + 2, kPixelDataOffset + layout.imageSize);
+    // Bytes 6 to 9 are the two reserved words, left 0.
+    Put32(at + 10, kPixelDataOffset);
+    Put32(at + 14, kInfoHeaderSize);
+    Put32(at + 18, std::uint32_t(pixels.width));
+    Put32(at + 22, std::uint32_t(pixels.height)); // positive: rows stored bottom-up
+    Put16(at + 26, 1);                            // planes
+    Put16(at + 28, std::uint32_t(pixels.bitsPerPixel));
+    Put32(at + 30, kNoCompression);
+    Put32(at + 34, layout.imageSize);
+    Put32(at + 38, kPixelsPerMetre);
+    Put32(at + 42, kPixelsPerMetre);
+    // Bytes 46 to 53 are the colour counts, 0 as there is no colour table.
+    return header;
+}
+
+// The file as pieces: the headers, then every row from the bottom up with its padding. The rows
+// are not copied: writing a picture of a hundred megabytes needs no second buffer of that size.
+class BmpPieces {
+public:
+    explicit BmpPieces(const PixelRows& pixels)
+        : layout_(CheckedLayout(pixels)), header_(Headers(pixels, layout_)) {
+        static constexpr char Zeros[4] = {};
+        const std::string_view padding(Zeros, layout_.rowSize - layout_.pixelBytes);
+        pieces_.reserve(2 * std::size_t(pixels.height) + 1);
+        pieces_.emplace_back(header_.data(), header_.size());
+        for (int row = pixels.height - 1; row >= 0; --row) {
+            const std::uint8_t* source = pixels.topRow + row * pixels.bytesPerLine;
+            pieces_.emplace_back(reinterpret_cast<const char*>(source), layout_.pixelBytes);
+            if (!padding.empty()) {
+                pieces_.push_back(padding);
+            }
+        }
+    }
+
+    const std::vector<std::string_view>& Pieces() const { return pieces_; }
+    std::size_t FileSize() const { return kPixelDataOffset + std::size_t(layout_.imageSize); }
+
+private:
+    RowLayout layout_;
+    std::array<char, kPixelDataOffset> header_;
+    std::vector<std::string_view> pieces_;
+};
+
+} // namespace
+
+std::string EncodeBmp(const PixelRows& pixels) {
+    const BmpPieces bmp(pixels);
+    std::string file;
+    file.reserve(bmp.FileSize());
+    for (std::string_view piece : bmp.Pieces()) {
+        file.append(piece);
+    }
+    return file;
+}
+
+void SaveBmp(const PixelRows& pixels, const std::string& path) {
+    const BmpPieces bmp(pixels);
+    WriteFileAtomically(path, bmp.Pieces(), Durability::ReplaceOnly);
+}
+
+} // namespace ternak

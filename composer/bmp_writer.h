@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ternak {
+
+// A picture held in memory as rows from the top down. Each pixel is blue, green, red in that
+// byte order, followed at 32 bits by one byte that the file keeps but readers ignore. This is
+// the order the file stores, so rows are copied as they stand.
+struct PixelRows {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 24; // 24 or 32
+    const std::uint8_t* topRow = nullptr;
+    std::ptrdiff_t bytesPerLine = 0; // distance from one row's start to the next row's start
+};
+
+// The picture as an uncompressed BMP file: 54 header bytes, then the rows from the bottom up,
+// each padded with zero bytes to a multiple of 4. Raises Error when the description is not
+// usable or the picture is too large for the file's 32-bit size fields.
+std::string EncodeBmp(const PixelRows& pixels);
+
+// Writes the picture as a BMP file, replacing the file whole or not at all; a desktop that
+// watches the file never reads half a picture. It is not waited for on the disk: the next update
+// makes it again. Raises FileError as WriteFileAtomically does.
+void SaveBmp(const PixelRows& pixels, const std::string& path);
+
+} // namespace ternak

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "composer/reminder_lines.h"
+#include "composer/text_font.h"
+
+#include <QImage>
+
+namespace ternak {
+
+// Where and how the reminder box is drawn.
+struct BoxPlacement {
+    int x = 0; // the text's left edge
+    int y = 0; // the first line's top
+    Color boxColor = 0;
+    TextFont font;
+    double dotsPerInch = 96; // the screen's logical resolution, for the font's point size
+};
+
+// Draws the lines into a framed box with a dark shadow: shadow and box each get a one-pixel
+// black outline, lines stand 2 × font size pixels apart, and every text sits on an opaque
+// background of the box colour. Draws nothing when there are no lines.
+void DrawReminderBox(QImage& picture, const ReminderLines& lines, const BoxPlacement& placement);
+
+} // namespace ternak

@@ -1,0 +1,63 @@
+#include "composer/update_cycle.h"
+
+#include "composer/line_building.h"
+#include "composer/reminder_box.h"
+#include "composer/wallpaper_picture.h"
+#include "events/normalize.h"
+#include "platform/wallpaper_installer.h"
+
+namespace ternak {
+
+UpdateSettings UpdateSettingsFrom(const Settings& settings) {
+    UpdateSettings update;
+    update.wallpaperPath = settings.wallpaperPath;
+    update.textX = settings.textX;
+    update.textY = settings.textY;
+    update.maxLineLength = settings.maxLineLength;
+    update.outputPath = settings.outputPath;
+    update.boxColor = settings.boxColor;
+    update.font.name = settings.fontName;
+    update.font.size = settings.fontSize;
+    update.font.color = settings.fontColor;
+    update.font.bold = settings.fontBold;
+    update.font.italic = settings.fontItalic;
+    update.autoAdvance = settings.autoAdvance;
+    return update;
+}
+
+UpdateOutcome RunUpdateCycle(EventTable& table, const UpdateSettings& settings,
+                             const UpdateEnvironment& environment, ReminderLines& lines) {
+    UpdateOutcome outcome;
+    NormalizeEvents(table, environment.dates);
+    if (settings.wallpaperPath == NoWallpaper) {
+        environment.showMessage(std::string(ChooseWallpaperMessage));
+        return outcome;
+    }
+    // The working picture lives for this update only.
+    QImage picture = LoadWallpaper(settings.wallpaperPath);
+
+    BoxPlacement placement;
+    placement.x = ParseSettingNumber(settings.textX);
+    placement.y = ParseSettingNumber(settings.textY);
+    const int maxLength = ParseSettingNumber(settings.maxLineLength);
+    placement.boxColor = settings.boxColor;
+    placement.font = settings.font;
+    placement.dotsPerInch = environment.dotsPerInch;
+    if (maxLength == 0) {
+        environment.showMessage(std::string(FixLineLengthMessage));
+    }
+
+    lines.Clear();
+    outcome.datesAdvanced =
+        BuildReminderLines(table, environment.dates, maxLength, settings.autoAdvance, lines);
+
+    DrawReminderBox(picture, lines, placement);
+    SaveWallpaper(picture, settings.outputPath);
+    outcome.pictureWritten = true;
+    if (environment.installer != nullptr) {
+        environment.installer->Install(settings.outputPath);
+    }
+    return outcome;
+}
+
+} // namespace ternak

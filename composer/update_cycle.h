@@ -1,0 +1,59 @@
+#pragma once
+
+#include "composer/reminder_lines.h"
+#include "composer/text_font.h"
+#include "events/dates.h"
+#include "events/event_table.h"
+#include "settings/settings.h"
+
+#include <functional>
+#include <string>
+
+namespace ternak {
+
+namespace platform {
+class WallpaperInstaller;
+}
+
+// What one update reads from the settings, as the user typed it.
+struct UpdateSettings {
+    std::string wallpaperPath;
+    std::string textX;
+    std::string textY;
+    std::string maxLineLength;
+    std::string outputPath;
+    Color boxColor = 0;
+    TextFont font;
+    bool autoAdvance = false;
+};
+
+UpdateSettings UpdateSettingsFrom(const Settings& settings);
+
+inline constexpr std::string_view ChooseWallpaperMessage = "Выберите файл с обоями рабочего стола";
+inline constexpr std::string_view FixLineLengthMessage =
+    "Исправьте максимальную длинну символов в строке";
+
+// Shows the user a message and returns once it has been seen.
+using ShowMessage = std::function<void(const std::string&)>;
+
+struct UpdateEnvironment {
+    DateContext dates;
+    double dotsPerInch = 96;
+    ShowMessage showMessage;
+    // Nothing installs the picture when this is null; it is still written.
+    platform::WallpaperInstaller* installer = nullptr;
+};
+
+struct UpdateOutcome {
+    bool pictureWritten = false; // false when no wallpaper was chosen
+    bool datesAdvanced = false;  // the table holds next dates the event file does not
+};
+
+// One update of the desktop: puts the events in order, loads the wallpaper, builds the reminder
+// lines for today (moving overdue events on when the settings say so), draws them into a box,
+// writes the picture as BMP to the output path and installs it. The first error ends the update
+// and is raised as it stands; what the update changed in the table until then stays.
+UpdateOutcome RunUpdateCycle(EventTable& table, const UpdateSettings& settings,
+                             const UpdateEnvironment& environment, ReminderLines& lines);
+
+} // namespace ternak

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+
+namespace ternak::platform {
+
+// Memory for a whole picture, tens or hundreds of megabytes. The system is asked to back it with
+// large pages where it can: mapping a picture page by 4 KiB page costs more than reading it.
+// Gives nullptr when the memory is not there.
+void* AllocateLargeBuffer(std::size_t size);
+void FreeLargeBuffer(void* buffer, std::size_t size);
+
+} // namespace ternak::platform

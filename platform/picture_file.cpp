@@ -1,0 +1,26 @@
+#include "platform/picture_file.h"
+
+#include "common/errors.h"
+
+#include <QImage>
+
+namespace ternak::platform {
+
+RgbPicture ReadPictureFile(const std::string& path) {
+    QImage image;
+    if (!image.load(QString::fromStdString(path))) {
+        throw Error("Cannot read the picture " + Quoted(path));
+    }
+    image.convertTo(QImage::Format_RGB32);
+    RgbPicture picture{image.width(), image.height(), {}};
+    picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < picture.width; ++x) {
+            picture.pixels.push_back(line[x] & 0xffffff);
+        }
+    }
+    return picture;
+}
+
+} // namespace ternak::platform

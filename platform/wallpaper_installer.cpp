@@ -1,0 +1,99 @@
+#include "platform/wallpaper_installer.h"
+
+#include "platform/none_wallpaper_installer.h"
+#include "platform/x11_wallpaper_installer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <span>
+
+namespace ternak::platform {
+namespace {
+
+struct InstallerEntry {
+    std::string_view name;
+    // The desktop names (as XDG_CURRENT_DESKTOP or DESKTOP_SESSION give them) this installer
+    // serves; empty for installers that serve no desktop program.
+    std::span<const std::string_view> desktops;
+    std::unique_ptr<WallpaperInstaller> (*make)();
+};
+
+template <typename Installer>
+std::unique_ptr<WallpaperInstaller> Make() {
+    return std::make_unique<Installer>();
+}
+
+// Every installer; one for a desktop program joins with the names of the desktops it serves.
+const std::array kInstallers{
+    InstallerEntry{"x11", {}, Make<X11WallpaperInstaller>},
+    InstallerEntry{"none", {}, Make<NoneWallpaperInstaller>},
+};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::ranges::equal(a, b, {}, lower, lower);
+}
+
+const InstallerEntry* EntryForDesktop(std::string_view desktop) {
+    for (const InstallerEntry& entry : kInstallers) {
+        for (std::string_view name : entry.desktops) {
+            if (SameIgnoringCase(name, desktop)) {
+                return &entry;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const InstallerEntry* EntryNamed(std::string_view name) {
+    const auto found = std::ranges::find(kInstallers, name, &InstallerEntry::name);
+    return found == kInstallers.end() ? nullptr : &*found;
+}
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+} // namespace
+
+DesktopEnvironment CurrentDesktopEnvironment() {
+    return {Variable("XDG_CURRENT_DESKTOP"), Variable("DESKTOP_SESSION"),
+            Variable("XDG_SESSION_TYPE"), !Variable("DISPLAY").empty()};
+}
+
+std::unique_ptr<WallpaperInstaller>
+ChooseWallpaperInstaller(const DesktopEnvironment& environment) {
+    // XDG_CURRENT_DESKTOP is a ":"-separated list, the most specific name first.
+    std::string_view desktops = environment.currentDesktop;
+    while (!desktops.empty()) {
+        const std::size_t colon = std::min(desktops.find(':'), desktops.size());
+        if (const InstallerEntry* entry = EntryForDesktop(desktops.substr(0, colon))) {
+            return entry->make();
+        }
+        desktops.remove_prefix(std::min(colon + 1, desktops.size()));
+    }
+    if (const InstallerEntry* entry = EntryForDesktop(environment.desktopSession)) {
+        return entry->make();
+    }
+    // Under Wayland the X root window (of Xwayland) is not what the user sees.
+    const bool x11 =
+        environment.hasX11Display && !SameIgnoringCase(environment.sessionType, "wayland");
+    return EntryNamed(x11 ? "x11" : "none")->make();
+}
+
+std::unique_ptr<WallpaperInstaller> WallpaperInstallerNamed(std::string_view name) {
+    const InstallerEntry* entry = EntryNamed(name);
+    return entry != nullptr ? entry->make() : nullptr;
+}
+
+std::vector<std::string_view> WallpaperInstallerNames() {
+    std::vector<std::string_view> names;
+    for (const InstallerEntry& entry : kInstallers) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
+} // namespace ternak::platform

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# ternak-cli lines and update end to end: real settings, events and pictures; with a display
+# (under run_with_xvfb.sh) the update is installed on the X root window and read back.
+set -uo pipefail
+
+cli=$1
+root_shows=$2
+source "$(dirname "$0")/test_lib.sh"
+
+# A 24-bit BMP of one colour, written byte by byte.
+write_bmp() { # PATH WIDTH HEIGHT
+    local row=$(((${2} * 3 + 3) / 4 * 4)) size
+    size=$((row * $3))
+    {
+        printf 'BM'
+        printf '%08x' $((54 + size)) | sed 's/\(..\)\(..\)\(..\)\(..\)/\\x\4\\x\3\\x\2\\x\1/' | xargs -0 printf
+        printf '\0\0\0\0\x36\0\0\0\x28\0\0\0'
+        printf '%08x' "$2" | sed 's/\(..\)\(..\)\(..\)\(..\)/\\x\4\\x\3\\x\2\\x\1/' | xargs -0 printf
+        printf '%08x' "$3" | sed 's/\(..\)\(..\)\(..\)\(..\)/\\x\4\\x\3\\x\2\\x\1/' | xargs -0 printf
+        printf '\x01\0\x18\0\0\0\0\0'
+        printf '%08x' "$size" | sed 's/\(..\)\(..\)\(..\)\(..\)/\\x\4\\x\3\\x\2\\x\1/' | xargs -0 printf
+        printf '\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0'
+        head -c "$size" /dev/zero | tr '\0' '\200'
+    } >"$1"
+}
+
+folder=$scratch/folder
+mkdir -p "$folder"
+write_bmp "$folder/wall.bmp" 320 200
+header='День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно'
+write_settings() { # WALLPAPER [AUTO]
+    crlf "[Настройки]" "Имя файла=$1" "Размер шрифта=10" "Текст отступ справа=20" \
+        "Текст отступ сверху=20" "Имя исправленной картинки=$folder/out.bmp" \
+        "Максимальная длинна строки=20" "Автоматичекое выполнение=${2:-0}" >"$folder/ternak.ini"
+}
+write_settings "$folder/wall.bmp"
+crlf "$header" ';;;0;"День рождения мамы и папы";15.03.2025;Да' ';;;2;Поздравление;10.03.2025;Да' \
+    ';;;0;Потом;20.03.2025;Да' >"$folder/ternak.dat"
+expected_lines=$'● \n  Поздравле\n  ние\n● День \n  рождения \n  мамы и \n  папы'
+
+run --dir "$folder" lines
+[[ $status == 0 && $out == "$expected_lines" ]] || fail "lines: status $status, out: $out $err"
+[[ ! -e $folder/out.bmp ]] || fail "lines wrote a picture"
+
+events_before=$(od -c <"$folder/ternak.dat")
+run --dir "$folder" update --no-install
+[[ $status == 0 ]] || fail "update: status $status: $err"
+[[ $out == "$expected_lines" ]] || fail "update printed: $out"
+[[ $(head -c 2 "$folder/out.bmp") == BM ]] || fail "update wrote no BMP"
+[[ $(od -c <"$folder/ternak.dat") == "$events_before" ]] || fail "ternak.dat written without a moved date"
+
+# With auto-advance the overdue event moves on, and only then is ternak.dat written.
+write_settings "$folder/wall.bmp" 1
+crlf "$header" '10;;;0;Прошедшее;10.03.2025;Да' >"$folder/ternak.dat"
+run --dir "$folder" update --no-install
+[[ $status == 0 && $out == $'● \n  Прошедшее' ]] || fail "auto-advance update: $status $out $err"
+grep -q '10.04.2025' "$folder/ternak.dat" || fail "the moved date was not saved"
+
+# No wallpaper chosen: the message on stderr, status 0, nothing written.
+rm -f "$folder/out.bmp"
+write_settings "__________"
+run --dir "$folder" update --no-install
+[[ $status == 0 && -z $out && $err == "Выберите файл с обоями рабочего стола" ]] ||
+    fail "no wallpaper: $status '$out' '$err'"
+[[ ! -e $folder/out.bmp ]] || fail "a picture was written without a wallpaper"
+
+# Pictures that do not read: the message, status 1, nothing written.
+printf 'BM broken' >"$folder/broken.bmp"
+printf 'not a picture' >"$folder/notes.txt"
+for wallpaper in "$folder/broken.bmp" "$folder/notes.txt" "$folder" "" "$folder/missing.bmp"; do
+    write_settings "$wallpaper"
+    run --dir "$folder" update --no-install
+    [[ $status == 1 && -z $out && -n $err ]] || fail "wallpaper '$wallpaper': $status '$out' '$err'"
+    [[ ! -e $folder/out.bmp ]] || fail "wallpaper '$wallpaper': a picture was written"
+done
+
+run --dir "$folder" update --backend nosuch
+[[ $status == 2 ]] || fail "unknown backend: status $status"
+
+# With a display: installed on the root window, twice (the second replaces the first).
+if [[ -n ${DISPLAY:-} ]]; then
+    write_settings "$folder/wall.bmp"
+    for round in 1 2; do
+        run --dir "$folder" update --backend x11
+        [[ $status == 0 ]] || fail "x11 update $round: $err"
+        "$root_shows" "$folder/out.bmp" || fail "x11 update $round: the root does not show the picture"
+    done
+elif [[ -n ${TERNAK_REQUIRE_DISPLAY:-} ]]; then
+    fail "no display"
+fi
+
+finish

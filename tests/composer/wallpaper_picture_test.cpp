@@ -1,0 +1,119 @@
+#include "common/errors.h"
+#include "composer/wallpaper_picture.h"
+#include "picture_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace ternak {
+namespace {
+
+using testing::PixelAt;
+using testing::TempFolder;
+using testing::WritePicture;
+
+std::string ErrorOf(const std::string& path) {
+    try {
+        LoadWallpaper(path);
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "(loaded)";
+}
+
+// A BMP header of the given size and depth followed by `dataBytes` bytes of pixels.
+std::string BmpBytes(std::int32_t width, std::int32_t height, int bits, std::size_t dataBytes) {
+    std::string bytes(54, '\0');
+    const auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(54 + dataBytes));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    bytes[26] = 1;
+    bytes[28] = static_cast<char>(bits);
+    return bytes + std::string(dataBytes, '\x7f');
+}
+
+TEST(LoadWallpaper, ReadsQtsBmpRowsInTheirPlaces) {
+    TempFolder folder;
+    QImage source(5, 3, QImage::Format_RGB888);
+    source.fill(Qt::white);
+    source.setPixelColor(0, 0, QColor(255, 0, 0));
+    source.setPixelColor(4, 2, QColor(0, 0, 255));
+    const std::string path = folder.Path("wall.BMP");
+    ASSERT_TRUE(source.save(QString::fromStdString(path), "BMP"));
+
+    const QImage picture = LoadWallpaper(path);
+    ASSERT_EQ(picture.size(), QSize(5, 3));
+    EXPECT_EQ(picture.format(), QImage::Format_BGR888);
+    EXPECT_EQ(PixelAt(picture, 0, 0), 0xFF0000u);
+    EXPECT_EQ(PixelAt(picture, 4, 2), 0x0000FFu);
+    EXPECT_EQ(PixelAt(picture, 2, 1), 0xFFFFFFu);
+}
+
+TEST(LoadWallpaper, ReadsOtherFormatsAndFilesWithoutExtension) {
+    TempFolder folder;
+    const std::string png = WritePicture(folder, "wall.png", 4, 4, "PNG", QColor(10, 20, 30));
+    EXPECT_EQ(PixelAt(LoadWallpaper(png), 3, 3), 0x0A141Eu);
+    std::filesystem::copy(png, folder.Path("noextension"));
+    EXPECT_EQ(LoadWallpaper(folder.Path("noextension")).size(), QSize(4, 4));
+}
+
+TEST(LoadWallpaper, ExplainsWhatItCannotRead) {
+    TempFolder folder;
+    const std::string png = WritePicture(folder, "wall.png", 4, 4, "PNG");
+    std::filesystem::copy(png, folder.Path("png.bmp"));
+    folder.Write("notes.xyz", "hello");
+    folder.Write("garbage", "hello, no picture here");
+    folder.Write("truncated.bmp", BmpBytes(100, 100, 24, 50));
+    folder.Write("huge.bmp", BmpBytes(65535, 65535, 24, 300));
+    folder.Write("empty.bmp", BmpBytes(0, 0, 24, 0));
+    std::filesystem::create_directory(folder.Path("folder.bmp"));
+
+    EXPECT_EQ(ErrorOf(folder.Path("missing.bmp")),
+              "Unable to open file \"" + folder.Path("missing.bmp") + "\"");
+    EXPECT_EQ(ErrorOf(""), "Unable to open file \"\"");
+    EXPECT_EQ(ErrorOf(folder.Path("folder.bmp")),
+              "Unable to open file \"" + folder.Path("folder.bmp") + "\"");
+    EXPECT_EQ(ErrorOf(folder.Path("notes.xyz")), "Unknown picture extension");
+    EXPECT_EQ(ErrorOf(folder.Path("garbage")), "Unknown picture format");
+    EXPECT_EQ(ErrorOf(folder.Path("truncated.bmp")),
+              '"' + folder.Path("truncated.bmp") + "\" is not a complete BMP picture");
+    EXPECT_EQ(ErrorOf(folder.Path("huge.bmp")),
+              '"' + folder.Path("huge.bmp") + "\" is not a complete BMP picture");
+    // Left to Qt's decoder, which gives its own reason.
+    EXPECT_EQ(ErrorOf(folder.Path("png.bmp")).rfind('"' + folder.Path("png.bmp") + "\": ", 0), 0u);
+    EXPECT_EQ(ErrorOf(folder.Path("empty.bmp")).rfind('"' + folder.Path("empty.bmp") + "\": ", 0),
+              0u);
+}
+
+TEST(SaveWallpaper, WritesBmpWhateverTheExtensionAndReadsBackTheSame) {
+    TempFolder folder;
+    QImage picture(7, 2, QImage::Format_BGR888);
+    picture.fill(QColor(1, 2, 3));
+    picture.setPixelColor(6, 1, QColor(200, 100, 50));
+    SaveWallpaper(picture, folder.Path("out.png"));
+    EXPECT_EQ(folder.Read("out.png").substr(0, 2), "BM");
+    EXPECT_EQ(folder.Read("out.png")[28], 24);
+    // The decoder follows the extension, so the file reads back under a .bmp name.
+    std::filesystem::copy(folder.Path("out.png"), folder.Path("out.bmp"));
+    EXPECT_EQ(LoadWallpaper(folder.Path("out.bmp")), picture);
+
+    QImage wide(3, 3, QImage::Format_RGB32);
+    wide.fill(QColor(9, 8, 7));
+    SaveWallpaper(wide, folder.Path("wide.bmp"));
+    EXPECT_EQ(folder.Read("wide.bmp")[28], 32);
+    EXPECT_EQ(LoadWallpaper(folder.Path("wide.bmp")), wide);
+}
+
+} // namespace
+} // namespace ternak
