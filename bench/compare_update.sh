@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build/release}
 runs=${2:-9}
-cli=$build/cli/ternak-cli
+cli=$build/bin/ternak-cli
 convert=/usr/bin/convert
 [[ -x $cli ]] || { echo "no $cli: build first (./scripts/run.sh)" >&2; exit 1; }
 [[ -x $convert ]] || { echo "no ImageMagick: ./scripts/install-deps.sh --bench" >&2; exit 1; }

@@ -1,6 +1,6 @@
 // NormalizeEvents on a seeded mix of rows as users keep them. Build and run from the root:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERNAK_BUILD_BENCHMARKS=ON
-//   cmake --build build-bench -j2 && build-bench/bench/normalize_bench
+//   cmake --build build-bench -j2 && build-bench/bin/normalize_bench
 // Every run normalises a fresh copy of the table; the copying is left out of both timings.
 // "Unsorted" is the table as edited, "Sorted" the same table normalised once already (the hourly
 // case).

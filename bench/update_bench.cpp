@@ -1,7 +1,7 @@
 // One update's picture work on a 4K wallpaper: load, draw 20 reminders, save as BMP, against
 // reading and writing the same bytes. Build and run:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERNAK_BUILD_BENCHMARKS=ON
-//   cmake --build build-bench -j2 && build-bench/bench/update_bench
+//   cmake --build build-bench -j2 && build-bench/bin/update_bench
 
 #include "common/files.h"
 #include "composer/reminder_box.h"

@@ -5,6 +5,8 @@
 #include "cli/update_commands.h"
 #include "events/normalize.h"
 #include "events/row_operations.h"
+#include "platform/autostart.h"
+#include "platform/executable_path.h"
 #include "settings/boolean_text.h"
 
 #include <algorithm>
@@ -120,6 +122,25 @@ void Save(Session& session, const Arguments&, std::ostream&) {
     session.SaveAll();
 }
 
+// The window program, which is installed beside this one.
+std::string WindowProgram() {
+    const std::string self = platform::ExecutablePath();
+    return self.substr(0, self.find_last_of('/') + 1) + "ternak";
+}
+
+void Autostart(const Arguments& args, std::ostream& out) {
+    const std::string& what = args[0];
+    if (what == "on") {
+        platform::EnableAutostart(WindowProgram());
+    } else if (what == "off") {
+        platform::DisableAutostart();
+    } else if (what == "status") {
+        out << (platform::AutostartEnabled() ? "on" : "off") << '\n';
+    } else {
+        throw UsageError("autostart takes on, off or status");
+    }
+}
+
 constexpr std::size_t Many = 9;
 
 constexpr std::array CommandTable = {
@@ -140,6 +161,8 @@ constexpr std::array CommandTable = {
     Command{"lines", "", "print the reminder lines an update would draw", 0, 0, PrintReminderLines},
     Command{"update", "[--no-install] [--backend NAME]",
             "draw the reminders onto the wallpaper and install it", 0, 3, UpdateDesktop},
+    Command{"autostart", "on|off|status", "start ternak at login, or not", 1, 1, nullptr,
+            Autostart},
 };
 
 } // namespace

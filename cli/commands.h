@@ -22,6 +22,8 @@ struct Command {
     std::size_t minArguments;
     std::size_t maxArguments;
     void (*run)(Session& session, const Arguments& args, std::ostream& out);
+    // For the commands that do not work on the folder's files, which are then not loaded.
+    void (*runAlone)(const Arguments& args, std::ostream& out) = nullptr;
 };
 
 std::span<const Command> Commands();

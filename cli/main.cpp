@@ -55,10 +55,15 @@ int Run(const std::vector<std::string>& args) {
         }
         const cli::Command& command =
             cli::CommandFor(invocation.command, invocation.arguments.size());
-        const DateContext dates{invocation.today.value_or(platform::Today()),
-                                cli::ChosenDateFormat(invocation, platform::LocaleDateFormat())};
-        cli::Session session(FolderOf(invocation), dates, platform::DefaultOutputPath());
-        command.run(session, invocation.arguments, out);
+        if (command.runAlone != nullptr) {
+            command.runAlone(invocation.arguments, out);
+        } else {
+            const DateContext dates{
+                invocation.today.value_or(platform::Today()),
+                cli::ChosenDateFormat(invocation, platform::LocaleDateFormat())};
+            cli::Session session(FolderOf(invocation), dates, platform::DefaultOutputPath());
+            command.run(session, invocation.arguments, out);
+        }
     } catch (const cli::UsageError& error) {
         std::cerr << "ternak-cli: " << error.what() << '\n';
         PrintUsage(std::cerr);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds ternak (Release) and runs it on a copy of the bundled example folder.
+# Builds ternak (Release) and runs it on the bundled example: the window when a desktop session
+# is there, else one headless update of the wallpaper picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,9 +8,17 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERNAK_BUILD_TESTS=OFF
 cmake --build build/release -j2
 
-demo=build/demo
-rm -rf "$demo"
-cp -r examples/demo "$demo"
-cli=(build/release/cli/ternak-cli --dir "$demo" --date-format dd.MM.yyyy)
-"${cli[@]}" normalize
-"${cli[@]}" list
+# A portable set-up: the files beside the programs. An earlier run's files are kept.
+bin=$PWD/build/release/bin
+if [[ ! -f $bin/ternak.ini ]]; then
+    ./scripts/solid_bmp.sh "$bin/wallpaper.bmp" 1280 720 '\145'
+    printf '[Настройки]\r\nИмя файла=%s\r\nИмя исправленной картинки=%s\r\nРазмер шрифта=14\r\nТекст отступ справа=860\r\nТекст отступ сверху=60\r\nМаксимальная длинна строки=40\r\nЦвет фона=8454143\r\n' \
+        "$bin/wallpaper.bmp" "$bin/reminders.bmp" >"$bin/ternak.ini"
+    cp examples/demo/ternak.dat "$bin/ternak.dat"
+fi
+
+if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
+    exec "$bin/ternak"
+fi
+"$bin/ternak-cli" --dir "$bin" update
+echo "No desktop session: the reminders were drawn into $bin/reminders.bmp"

@@ -7,26 +7,9 @@ cli=$1
 root_shows=$2
 source "$(dirname "$0")/test_lib.sh"
 
-# A 24-bit BMP of one colour, written byte by byte.
-write_bmp() { # PATH WIDTH HEIGHT
-    local row=$(((${2} * 3 + 3) / 4 * 4)) size
-    size=$((row * $3))
-    {
-        printf 'BM'
-        printf '%08x' $((54 + size)) | sed 's/\(..\)\(..\)\(..\)\(..\)/\\x\4\\x\3\\x\2\\x\1/' | xargs -0 printf
-        printf '\0\0\0\0\x36\0\0\0\x28\0\0\0'
-        printf '%08x' "$2" | sed 's/\(..\)\(..\)\(..\)\(..\)/\\x\4\\x\3\\x\2\\x\1/' | xargs -0 printf
-        printf '%08x' "$3" | sed 's/\(..\)\(..\)\(..\)\(..\)/\\x\4\\x\3\\x\2\\x\1/' | xargs -0 printf
-        printf '\x01\0\x18\0\0\0\0\0'
-        printf '%08x' "$size" | sed 's/\(..\)\(..\)\(..\)\(..\)/\\x\4\\x\3\\x\2\\x\1/' | xargs -0 printf
-        printf '\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0'
-        head -c "$size" /dev/zero | tr '\0' '\200'
-    } >"$1"
-}
-
 folder=$scratch/folder
 mkdir -p "$folder"
-write_bmp "$folder/wall.bmp" 320 200
+"$(dirname "$0")/../../scripts/solid_bmp.sh" "$folder/wall.bmp" 320 200
 header='День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно'
 write_settings() { # WALLPAPER [AUTO]
     crlf "[Настройки]" "Имя файла=$1" "Размер шрифта=10" "Текст отступ справа=20" \

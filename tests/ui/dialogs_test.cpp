@@ -1,0 +1,549 @@
+// The window's small parts: colour conversion, the error report, the font, colour and calendar
+// dialogs and the link label. Modal dialogs are driven from a zero timer, which fires inside
+// their own event loop.
+#include "ui/calendar_dialog.h"
+#include "ui/color_dialog.h"
+#include "ui/colors.h"
+#include "ui/error_report.h"
+#include "ui/font_dialog.h"
+#include "ui/link_label.h"
+
+#include <functional>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QEnterEvent>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+using namespace ternak;
+using namespace ternak::ui;
+
+namespace {
+
+// Runs `action` on the modal dialog the code under test opens next. Any other modal dialog is
+// rejected, so that a test fails instead of waiting forever.
+template <typename Dialog>
+void WhenOpens(std::function<void(Dialog&)> action) {
+    QTimer::singleShot(0, [action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<Dialog*>(modal)) {
+            action(*dialog);
+        } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+            other->reject();
+        }
+    });
+}
+
+QPushButton* DialogButton(QWidget& dialog, QDialogButtonBox::StandardButton which) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
+    return buttons == nullptr ? nullptr : buttons->button(which);
+}
+
+void Click(QWidget& dialog, QDialogButtonBox::StandardButton which) {
+    if (QPushButton* button = DialogButton(dialog, which)) {
+        button->click();
+    } else {
+        qobject_cast<QDialog*>(&dialog)->reject();
+    }
+}
+
+Date ToDate(const QDate& date) {
+    return Date{std::chrono::year{date.year()},
+                std::chrono::month{static_cast<unsigned>(date.month())},
+                std::chrono::day{static_cast<unsigned>(date.day())}};
+}
+
+QDate ToQDate(Date date) {
+    return QDate(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                 static_cast<unsigned>(date.day()));
+}
+
+void CompareFonts(const TextFont& actual, const TextFont& expected) {
+    QCOMPARE(QString::fromStdString(actual.name), QString::fromStdString(expected.name));
+    QCOMPARE(actual.size, expected.size);
+    QCOMPARE(actual.color, expected.color);
+    QCOMPARE(actual.bold, expected.bold);
+    QCOMPARE(actual.italic, expected.italic);
+    QCOMPARE(actual.underline, expected.underline);
+    QCOMPARE(actual.strikeOut, expected.strikeOut);
+}
+
+QRgb SwatchColor(QWidget& dialog) {
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("colorButton"));
+    return button == nullptr ? 0 : button->icon().pixmap(24, 12).toImage().pixel(2, 2);
+}
+
+} // namespace
+
+// Stands in for the browser: receives the addresses the program asks to open.
+class AddressCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& address) { opened.append(address); }
+};
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void colorConversions_data();
+    void colorConversions();
+    void defaultColorShowsBlack();
+    void fromQColorIgnoresAlpha();
+
+    void errorReportText_data();
+    void errorReportText();
+    void errorReportOkReturns();
+    void errorReportCancelEndsProgram();
+    void errorReportCancelChild();
+
+    void fontDialogStartsFromFont_data();
+    void fontDialogStartsFromFont();
+    void fontDialogEdits_data();
+    void fontDialogEdits();
+    void fontDialogConfirmedUntouched_data();
+    void fontDialogConfirmedUntouched();
+    void fontDialogKeepsDefaultColorUnlessPicked();
+
+    void colorDialogStartsBlack();
+    void colorDialogCustomColors();
+    void colorDialogExec_data();
+    void colorDialogExec();
+
+    void pickDate_data();
+    void pickDate();
+    void calendarCaptions();
+
+    void linkLabelLook();
+    void linkLabelClick_data();
+    void linkLabelClick();
+};
+
+void DialogsTest::initTestCase() {
+    // Qt remembers colour-dialog custom colours in its own settings file; keep the user's apart.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void DialogsTest::colorConversions_data() {
+    QTest::addColumn<Color>("color");
+    QTest::addColumn<QColor>("qcolor");
+    QTest::newRow("black") << Color{0x000000} << QColor(0, 0, 0);
+    QTest::newRow("red is the lowest byte") << Color{0x0000FF} << QColor(255, 0, 0);
+    QTest::newRow("green") << Color{0x00FF00} << QColor(0, 255, 0);
+    QTest::newRow("blue is the third byte") << Color{0xFF0000} << QColor(0, 0, 255);
+    QTest::newRow("orange") << Color{0x0080FF} << QColor(255, 128, 0);
+    QTest::newRow("mixed") << Color{0x563412} << QColor(0x12, 0x34, 0x56);
+    QTest::newRow("white") << Color{0xFFFFFF} << QColor(255, 255, 255);
+}
+
+void DialogsTest::colorConversions() {
+    QFETCH(Color, color);
+    QFETCH(QColor, qcolor);
+    QCOMPARE(ToQColor(color), qcolor);
+    QCOMPARE(FromQColor(qcolor), color);
+}
+
+void DialogsTest::defaultColorShowsBlack() {
+    QCOMPARE(ToQColor(DefaultColor), QColor(Qt::black));
+}
+
+void DialogsTest::fromQColorIgnoresAlpha() {
+    QCOMPARE(FromQColor(QColor(0x12, 0x34, 0x56, 0)), Color{0x563412});
+}
+
+void DialogsTest::errorReportText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expected");
+    const QString buttons = QStringLiteral(
+        "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+    QTest::newRow("full stop added") << "Bad date"
+                                     << "Bad date." + buttons;
+    QTest::newRow("full stop kept") << "Bad date."
+                                    << "Bad date." + buttons;
+    QTest::newRow("other mark gets one") << "Bad date!"
+                                         << "Bad date!." + buttons;
+    QTest::newRow("empty message") << ""
+                                   << "." + buttons;
+    QTest::newRow("Russian text") << "\"32\" - неверное значение"
+                                  << "\"32\" - неверное значение." + buttons;
+}
+
+void DialogsTest::errorReportText() {
+    QFETCH(QString, message);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(ErrorReportText(message.toStdString())), expected);
+}
+
+void DialogsTest::errorReportOkReturns() {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    WhenOpens<QMessageBox>([&](QMessageBox& box) {
+        icon = box.icon();
+        title = box.windowTitle();
+        text = box.text();
+        buttons = box.standardButtons();
+        box.button(QMessageBox::Ok)->click();
+    });
+    ShowErrorReport(nullptr, "Cannot open file");
+
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(title, QStringLiteral("ternak"));
+    QCOMPARE(text, QString::fromStdString(ErrorReportText("Cannot open file")));
+    QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+}
+
+void DialogsTest::errorReportCancelEndsProgram() {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TERNAK_ERROR_REPORT_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("errorReportCancelChild")});
+    QVERIFY(child.waitForFinished(30000));
+
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1);
+    // A test run that comes to its end, failed or not, prints its totals; a killed one does not.
+    QVERIFY2(!output.contains(QStringLiteral("Totals:")), qPrintable(output));
+}
+
+void DialogsTest::errorReportCancelChild() {
+    if (qEnvironmentVariableIsEmpty("TERNAK_ERROR_REPORT_CHILD")) {
+        QSKIP("runs only as the program errorReportCancelEndsProgram starts");
+    }
+    WhenOpens<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
+    ShowErrorReport(nullptr, "Cannot open file");
+    QFAIL("Cancel returned to the program");
+}
+
+void DialogsTest::fontDialogStartsFromFont_data() {
+    QTest::addColumn<TextFont>("font");
+    QTest::addColumn<QFont>("shown");
+
+    const TextFont named{"DejaVu Serif", 14, 0x0000FF, true, true, false, true};
+    QFont serif(QStringLiteral("DejaVu Serif"), 14);
+    serif.setBold(true);
+    serif.setItalic(true);
+    serif.setStrikeOut(true);
+    QTest::newRow("named font") << named << serif;
+
+    const TextFont plain{"DejaVu Sans", 12, 0x000000, false, false, false, false};
+    QTest::newRow("plain face") << plain << QFont(QStringLiteral("DejaVu Sans"), 12);
+
+    QTest::newRow("platform default") << TextFont{} << QApplication::font();
+
+    const TextFont defaultFaceBigger{"default", 20, DefaultColor, false, false, true, false};
+    QFont bigger = QApplication::font();
+    bigger.setPointSize(20);
+    bigger.setUnderline(true);
+    QTest::newRow("default face, own size") << defaultFaceBigger << bigger;
+}
+
+void DialogsTest::fontDialogStartsFromFont() {
+    QFETCH(TextFont, font);
+    QFETCH(QFont, shown);
+
+    QFont start;
+    QRgb swatch = 0;
+    bool opened = false;
+    WhenOpens<QDialog>([&](QDialog& dialog) {
+        opened = true;
+        if (auto* chooser = dialog.findChild<QFontDialog*>(QStringLiteral("fontChooser"))) {
+            start = chooser->currentFont();
+        }
+        swatch = SwatchColor(dialog);
+        Click(dialog, QDialogButtonBox::Cancel);
+    });
+    const TextFont before = font;
+    QVERIFY(!EditTextFont(nullptr, font));
+
+    QVERIFY(opened);
+    QCOMPARE(start.family(), shown.family());
+    QCOMPARE(start.pointSize(), shown.pointSize());
+    QCOMPARE(start.bold(), shown.bold());
+    QCOMPARE(start.italic(), shown.italic());
+    QCOMPARE(start.underline(), shown.underline());
+    QCOMPARE(start.strikeOut(), shown.strikeOut());
+    QCOMPARE(QColor(swatch), ToQColor(before.color));
+    CompareFonts(font, before);
+}
+
+void DialogsTest::fontDialogEdits_data() {
+    QTest::addColumn<bool>("pickColor");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<Color>("color");
+
+    QTest::newRow("colour picked, confirmed") << true << true << true << Color{0xFF8000};
+    QTest::newRow("colour dialog cancelled, confirmed") << false << true << true << Color{0x0000FF};
+    QTest::newRow("colour picked, cancelled") << true << false << false << Color{0x0000FF};
+    QTest::newRow("nothing picked, cancelled") << false << false << false << Color{0x0000FF};
+}
+
+// Face, size, underline and colour are changed in the dialog; only a confirmed dialog keeps them.
+void DialogsTest::fontDialogEdits() {
+    QFETCH(bool, pickColor);
+    QFETCH(bool, confirm);
+    QFETCH(bool, changed);
+    QFETCH(Color, color);
+
+    const TextFont before{"DejaVu Sans", 10, 0x0000FF, false, true, false, false};
+    QRgb swatchAfterPick = 0;
+    bool opened = false;
+    WhenOpens<QDialog>([&](QDialog& dialog) {
+        opened = true;
+        if (auto* chooser = dialog.findChild<QFontDialog*>(QStringLiteral("fontChooser"))) {
+            QFont edited(QStringLiteral("DejaVu Serif"), 17);
+            edited.setStyleName(QStringLiteral("Bold"));
+            edited.setUnderline(true);
+            chooser->setCurrentFont(edited);
+        }
+        if (auto* button = dialog.findChild<QPushButton*>(QStringLiteral("colorButton"))) {
+            WhenOpens<QColorDialog>([&](QColorDialog& colors) {
+                colors.setCurrentColor(QColor(0, 128, 255));
+                if (pickColor) {
+                    colors.accept();
+                } else {
+                    colors.reject();
+                }
+            });
+            button->click();
+        }
+        swatchAfterPick = SwatchColor(dialog);
+        Click(dialog, confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+    });
+    TextFont font = before;
+    QCOMPARE(EditTextFont(nullptr, font), confirm);
+
+    QVERIFY(opened);
+    QCOMPARE(QColor(swatchAfterPick), pickColor ? QColor(0, 128, 255) : QColor(255, 0, 0));
+    if (changed) {
+        CompareFonts(font, TextFont{"DejaVu Serif", 17, color, true, false, true, false});
+    } else {
+        CompareFonts(font, before);
+    }
+}
+
+void DialogsTest::fontDialogConfirmedUntouched_data() {
+    QTest::addColumn<TextFont>("font");
+    QTest::newRow("plain") << TextFont{"DejaVu Sans", 12, 0x000000, false, false, false, false};
+    QTest::newRow("bold") << TextFont{"DejaVu Sans", 8, 0x00FF00, true, false, false, false};
+    QTest::newRow("italic") << TextFont{"DejaVu Serif", 11, 0x0080FF, false, true, false, false};
+    QTest::newRow("bold italic, lines")
+        << TextFont{"DejaVu Serif", 30, 0xFFFFFF, true, true, true, true};
+}
+
+// A dialog confirmed as it opened gives the font back as it was.
+void DialogsTest::fontDialogConfirmedUntouched() {
+    QFETCH(TextFont, font);
+    WhenOpens<QDialog>([](QDialog& dialog) { Click(dialog, QDialogButtonBox::Ok); });
+    const TextFont before = font;
+    QVERIFY(EditTextFont(nullptr, font));
+    CompareFonts(font, before);
+}
+
+void DialogsTest::fontDialogKeepsDefaultColorUnlessPicked() {
+    WhenOpens<QDialog>([](QDialog& dialog) { Click(dialog, QDialogButtonBox::Ok); });
+    TextFont font;
+    QVERIFY(EditTextFont(nullptr, font));
+    QCOMPARE(font.color, DefaultColor);
+    // Confirming turns the platform default into the face and size it stands for.
+    QCOMPARE(QString::fromStdString(font.name), QApplication::font().family());
+    QCOMPARE(font.size, QApplication::font().pointSize());
+}
+
+void DialogsTest::colorDialogStartsBlack() {
+    QCOMPARE(ColorDialog1().CurrentColor(), Color{0});
+}
+
+void DialogsTest::colorDialogCustomColors() {
+    for (int i = 0; i < QColorDialog::customCount(); ++i) {
+        QColorDialog::setCustomColor(i, QColor(1, 2, 3));
+    }
+    const ColorDialog1 dialog;
+    const QList<QColor> expected = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
+                                    {192, 192, 192}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    QCOMPARE(QColorDialog::customCount(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(QColorDialog::customColor(i), expected[i]);
+    }
+}
+
+void DialogsTest::colorDialogExec_data() {
+    QTest::addColumn<Color>("start");
+    QTest::addColumn<Color>("choice");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<Color>("expected");
+    QTest::newRow("confirmed takes the choice")
+        << Color{0x0080FF} << Color{0x563412} << true << Color{0x563412};
+    QTest::newRow("cancelled keeps the colour")
+        << Color{0x0080FF} << Color{0x563412} << false << Color{0x0080FF};
+    QTest::newRow("confirmed as opened")
+        << Color{0xFFFFFF} << Color{0xFFFFFF} << true << Color{0xFFFFFF};
+}
+
+void DialogsTest::colorDialogExec() {
+    QFETCH(Color, start);
+    QFETCH(Color, choice);
+    QFETCH(bool, confirm);
+    QFETCH(Color, expected);
+
+    ColorDialog1 dialog;
+    dialog.SetCurrentColor(start);
+    QColor shown;
+    WhenOpens<QColorDialog>([&](QColorDialog& colors) {
+        shown = colors.currentColor();
+        colors.setCurrentColor(ToQColor(choice));
+        if (confirm) {
+            colors.accept();
+        } else {
+            colors.reject();
+        }
+    });
+    dialog.Exec(nullptr);
+
+    QCOMPARE(shown, ToQColor(start));
+    QCOMPARE(dialog.CurrentColor(), expected);
+}
+
+enum class CalendarAction { Ok, Cancel, Close, DoubleClick };
+
+void DialogsTest::pickDate_data() {
+    QTest::addColumn<QDate>("initial");
+    QTest::addColumn<CalendarAction>("action");
+    QTest::addColumn<QDate>("expected");
+
+    const QDate initial(2016, 1, 1);
+    const QDate selected(2024, 2, 29); // chosen in the calendar before the action
+    QTest::newRow("OK gives the selected day") << initial << CalendarAction::Ok << selected;
+    QTest::newRow("Cancel gives the initial day") << initial << CalendarAction::Cancel << initial;
+    QTest::newRow("closing gives the initial day") << initial << CalendarAction::Close << initial;
+    QTest::newRow("double-click gives that day")
+        << initial << CalendarAction::DoubleClick << QDate(2030, 12, 31);
+    QTest::newRow("first day of year 1") << QDate(1, 1, 1) << CalendarAction::Ok << selected;
+    QTest::newRow("last day of year 9999")
+        << QDate(9999, 12, 31) << CalendarAction::Cancel << QDate(9999, 12, 31);
+}
+
+void DialogsTest::pickDate() {
+    QFETCH(QDate, initial);
+    QFETCH(CalendarAction, action);
+    QFETCH(QDate, expected);
+
+    QDate shown;
+    WhenOpens<QDialog>([&](QDialog& dialog) {
+        auto* calendar = dialog.findChild<QCalendarWidget*>(QStringLiteral("calendar"));
+        if (calendar == nullptr) {
+            dialog.reject();
+            return;
+        }
+        shown = calendar->selectedDate();
+        calendar->setSelectedDate(QDate(2024, 2, 29));
+        switch (action) {
+        case CalendarAction::Ok:
+            Click(dialog, QDialogButtonBox::Ok);
+            break;
+        case CalendarAction::Cancel:
+            Click(dialog, QDialogButtonBox::Cancel);
+            break;
+        case CalendarAction::Close:
+            dialog.close();
+            break;
+        case CalendarAction::DoubleClick:
+            emit calendar->activated(QDate(2030, 12, 31));
+            break;
+        }
+    });
+    const Date picked = ternak::ui::PickDate(nullptr, ToDate(initial));
+
+    QCOMPARE(shown, initial);
+    QCOMPARE(ToQDate(picked), expected);
+}
+
+void DialogsTest::calendarCaptions() {
+    QString ok;
+    QString cancel;
+    WhenOpens<QDialog>([&](QDialog& dialog) {
+        if (QPushButton* button = DialogButton(dialog, QDialogButtonBox::Ok)) {
+            ok = button->text();
+        }
+        if (QPushButton* button = DialogButton(dialog, QDialogButtonBox::Cancel)) {
+            cancel = button->text();
+        }
+        Click(dialog, QDialogButtonBox::Cancel);
+    });
+    ternak::ui::PickDate(nullptr, ToDate(QDate(2016, 1, 1)));
+
+    QCOMPARE(ok, QStringLiteral(u"&\u041E\u041A")); // Cyrillic O and K
+    QCOMPARE(cancel, QStringLiteral(u"\u041E\u0442\u043C\u0435\u043D\u0430"));
+}
+
+void DialogsTest::linkLabelLook() {
+    Label12 label(QStringLiteral("example.org"), QUrl(QStringLiteral("https://example.org/")));
+    QCOMPARE(label.text(), QStringLiteral("example.org"));
+    QCOMPARE(label.font().family(), QStringLiteral("Arial"));
+    QCOMPARE(label.font().pixelSize(), 13);
+    QCOMPARE(label.cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(label.palette().color(QPalette::WindowText), QColor(Qt::black));
+    QVERIFY(!label.font().underline());
+
+    const QPointF inside(2, 2);
+    QEnterEvent enter(inside, inside, inside);
+    QApplication::sendEvent(&label, &enter);
+    QCOMPARE(label.palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QVERIFY(label.font().underline());
+    QVERIFY(!label.font().bold());
+    QVERIFY(!label.font().italic());
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&label, &leave);
+    QCOMPARE(label.palette().color(QPalette::WindowText), QColor(Qt::black));
+    QVERIFY(!label.font().underline());
+    QCOMPARE(label.font().pixelSize(), 13);
+}
+
+void DialogsTest::linkLabelClick_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("releasedInside");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("left click") << Qt::LeftButton << true << true;
+    QTest::newRow("right click") << Qt::RightButton << true << false;
+    QTest::newRow("let go outside") << Qt::LeftButton << false << false;
+}
+
+void DialogsTest::linkLabelClick() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, releasedInside);
+    QFETCH(bool, opens);
+
+    const QUrl address(QStringLiteral("https://example.org/ternak"));
+    AddressCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    Label12 label(QStringLiteral("example.org"), address);
+    label.resize(100, 16);
+    QTest::mousePress(&label, button, {}, QPoint(5, 5));
+    QTest::mouseRelease(&label, button, {}, releasedInside ? QPoint(5, 5) : QPoint(150, 5));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+    QCOMPARE(browser.opened, opens ? QList<QUrl>{address} : QList<QUrl>{});
+}
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"

@@ -1,0 +1,20 @@
+#include "ui/color_swatch.h"
+
+#include "ui/colors.h"
+
+#include <QPainter>
+
+namespace ternak::ui {
+
+void ColorSwatch::SetBrushColor(Color color) {
+    color_ = color;
+    update();
+}
+
+void ColorSwatch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), ToQColor(color_));
+}
+
+} // namespace ternak::ui

@@ -1,0 +1,44 @@
+#include "ui/flag_chooser.h"
+
+#include "events/event_table.h"
+
+#include <QFocusEvent>
+
+namespace ternak::ui {
+namespace {
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+FlagChooser::FlagChooser(QWidget* parent) : QComboBox(parent) {
+    setObjectName("ComboBox1");
+    addItems({ToQString(ActiveYes), ToQString(ActiveNo)});
+    hide();
+    connect(this, &QComboBox::activated, this,
+            [this](int item) { emit committed(itemText(item)); });
+}
+
+void FlagChooser::Open(const QString& cellText, const QRect& cell) {
+    setCurrentIndex(findText(cellText, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    setGeometry(cell);
+    show();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}
+
+QString FlagChooser::Choice() const {
+    return currentIndex() >= 0 ? currentText() : QString();
+}
+
+void FlagChooser::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    // Opening the drop-down list takes the focus for a moment; that is no leaving.
+    if (event->reason() != Qt::PopupFocusReason && isVisible()) {
+        emit committed(Choice());
+    }
+}
+
+} // namespace ternak::ui

@@ -1,0 +1,115 @@
+#include "ui/font_dialog.h"
+
+#include "ui/colors.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ternak::ui {
+namespace {
+
+// Qt's font dialog finds a face's style by name and often misses: a plain face would open as
+// "Oblique" or "Condensed Italic". So it is told the style that fits: the shortest name among
+// the styles of the right weight and slant, which passes over the condensed variants.
+QString FittingStyle(const QFont& font) {
+    const QString family = font.family();
+    QString fitting;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const QFont candidate = QFontDatabase::font(family, style, font.pointSize());
+        const bool sameSlant = (candidate.style() != QFont::StyleNormal) == font.italic();
+        if (candidate.weight() == font.weight() && sameSlant &&
+            (fitting.isEmpty() || style.size() < fitting.size())) {
+            fitting = style;
+        }
+    }
+    return fitting;
+}
+
+QFont ToQFont(const TextFont& font) {
+    QFont result = QApplication::font();
+    if (font.name != "default") {
+        result.setFamily(QString::fromStdString(font.name));
+    }
+    if (font.size > 0) {
+        result.setPointSize(font.size);
+    } else if (font.size < 0) {
+        result.setPixelSize(-font.size); // a negative size counts pixels
+    }
+    result.setBold(font.bold);
+    result.setItalic(font.italic);
+    result.setUnderline(font.underline);
+    result.setStrikeOut(font.strikeOut);
+    if (const QString style = FittingStyle(result); !style.isEmpty()) {
+        result.setStyleName(style);
+    }
+    return result;
+}
+
+// The button shows the colour it opens with.
+void ShowColor(QPushButton& button, Color color) {
+    QPixmap swatch(24, 12);
+    swatch.fill(ToQColor(color));
+    button.setIcon(swatch);
+    button.setIconSize(swatch.size());
+}
+
+} // namespace
+
+bool EditTextFont(QWidget* parent, TextFont& font) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Шрифт"));
+
+    // Qt's font dialog knows no colour, so it is embedded as a plain widget beside a colour
+    // button, and this dialog's own buttons confirm both.
+    auto* chooser = new QFontDialog(ToQFont(font), &dialog);
+    chooser->setObjectName(QStringLiteral("fontChooser"));
+    chooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    chooser->setWindowFlags(Qt::Widget);
+
+    Color color = font.color; // stays DefaultColor unless the user picks one
+    auto* colorButton = new QPushButton(QStringLiteral("Цвет..."), &dialog);
+    colorButton->setObjectName(QStringLiteral("colorButton"));
+    ShowColor(*colorButton, color);
+    QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
+        const QColor chosen = QColorDialog::getColor(ToQColor(color), &dialog, QString(),
+                                                     QColorDialog::DontUseNativeDialog);
+        if (chosen.isValid()) {
+            color = FromQColor(chosen);
+            ShowColor(*colorButton, color);
+        }
+    });
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("ОК"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(chooser);
+    layout->addWidget(colorButton, 0, Qt::AlignLeft);
+    layout->addWidget(buttons);
+
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    const QFont chosen = chooser->currentFont();
+    font.name = chosen.family().toStdString();
+    font.size = chosen.pointSize();
+    font.color = color;
+    font.bold = chosen.bold();
+    font.italic = chosen.italic();
+    font.underline = chosen.underline();
+    font.strikeOut = chosen.strikeOut();
+    return true;
+}
+
+} // namespace ternak::ui

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "composer/text_font.h"
+
+class QWidget;
+
+namespace ternak::ui {
+
+// FontDialog1: lets the user edit the text font of the wallpaper, colour included, in a modal
+// dialog. Confirmed: `font` takes the choice and the answer is true. Cancelled: `font` stays as
+// it was and the answer is false.
+// Its parts carry the object names "fontChooser", "colorButton" and "buttons".
+bool EditTextFont(QWidget* parent, TextFont& font);
+
+} // namespace ternak::ui

@@ -1,0 +1,53 @@
+#include "ui/link_label.h"
+
+#include "ui/colors.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+
+namespace ternak::ui {
+namespace {
+
+constexpr Color PointedColor = 0xFF0000; // blue
+constexpr Color RestingColor = 0x000000;
+
+} // namespace
+
+Label12::Label12(const QString& siteName, const QUrl& address, QWidget* parent)
+    : QLabel(siteName, parent), address_(address) {
+    QFont look(QStringLiteral("Arial"));
+    look.setPixelSize(13);
+    setFont(look);
+    setCursor(Qt::PointingHandCursor);
+    ShowAsLink(false);
+}
+
+void Label12::enterEvent(QEnterEvent* event) {
+    ShowAsLink(true);
+    QLabel::enterEvent(event);
+}
+
+void Label12::leaveEvent(QEvent* event) {
+    ShowAsLink(false);
+    QLabel::leaveEvent(event);
+}
+
+void Label12::mouseReleaseEvent(QMouseEvent* event) {
+    // A click is a left button let go over the label, as with any button.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        // Nobody is told when no browser opens it.
+        QDesktopServices::openUrl(address_);
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+void Label12::ShowAsLink(bool pointedAt) {
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, ToQColor(pointedAt ? PointedColor : RestingColor));
+    setPalette(colors);
+    QFont look = font();
+    look.setUnderline(pointedAt);
+    setFont(look);
+}
+
+} // namespace ternak::ui

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLabel>
+#include <QUrl>
+
+namespace ternak::ui {
+
+// Label12: the product's web site name, drawn like a link. Pointing at it turns it blue and
+// underlined; clicking it opens the web address in the user's browser.
+class Label12 : public QLabel {
+    Q_OBJECT
+public:
+    Label12(const QString& siteName, const QUrl& address, QWidget* parent = nullptr);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void ShowAsLink(bool pointedAt);
+
+    QUrl address_;
+};
+
+} // namespace ternak::ui
