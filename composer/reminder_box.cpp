@@ -1,42 +1,17 @@
 #include "composer/reminder_box.h"
 
+#include "composer/qt_conversions.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 
 namespace ternak {
 namespace {
 
 constexpr Color ShadowColor = 0x2A2A2A;
-
-// Colours are 0x00BBGGRR; the platform's default text colour is black.
-QColor ToQColor(Color color) {
-    if (color == DefaultColor) {
-        return Qt::black;
-    }
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-QFont ToQFont(const TextFont& font) {
-    QFont qfont = QGuiApplication::font();
-    if (font.name != "default") {
-        qfont.setFamily(QString::fromStdString(font.name));
-    }
-    if (font.size > 0) {
-        qfont.setPointSize(font.size);
-    } else if (font.size < 0) {
-        qfont.setPixelSize(-font.size);
-    }
-    qfont.setBold(font.bold);
-    qfont.setItalic(font.italic);
-    qfont.setUnderline(font.underline);
-    qfont.setStrikeOut(font.strikeOut);
-    return qfont;
-}
 
 // A filled rectangle with a one-pixel black outline, covering x1 to x2 - 1 and y1 to y2 - 1.
 void OutlinedRectangle(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& fill) {

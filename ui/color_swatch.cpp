@@ -1,6 +1,6 @@
 #include "ui/color_swatch.h"
 
-#include "ui/colors.h"
+#include "composer/qt_conversions.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "ui/font_dialog.h"
 
-#include "ui/colors.h"
+#include "composer/qt_conversions.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -32,20 +32,9 @@ QString FittingStyle(const QFont& font) {
     return fitting;
 }
 
-QFont ToQFont(const TextFont& font) {
-    QFont result = QApplication::font();
-    if (font.name != "default") {
-        result.setFamily(QString::fromStdString(font.name));
-    }
-    if (font.size > 0) {
-        result.setPointSize(font.size);
-    } else if (font.size < 0) {
-        result.setPixelSize(-font.size); // a negative size counts pixels
-    }
-    result.setBold(font.bold);
-    result.setItalic(font.italic);
-    result.setUnderline(font.underline);
-    result.setStrikeOut(font.strikeOut);
+// The dialog's starting font, with a style name it will not misread.
+QFont StartingFont(const TextFont& font) {
+    QFont result = ToQFont(font);
     if (const QString style = FittingStyle(result); !style.isEmpty()) {
         result.setStyleName(style);
     }
@@ -68,7 +57,7 @@ bool EditTextFont(QWidget* parent, TextFont& font) {
 
     // Qt's font dialog knows no colour, so it is embedded as a plain widget beside a colour
     // button, and this dialog's own buttons confirm both.
-    auto* chooser = new QFontDialog(ToQFont(font), &dialog);
+    auto* chooser = new QFontDialog(StartingFont(font), &dialog);
     chooser->setObjectName(QStringLiteral("fontChooser"));
     chooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     chooser->setWindowFlags(Qt::Widget);

@@ -1,6 +1,6 @@
 #include "ui/link_label.h"
 
-#include "ui/colors.h"
+#include "composer/qt_conversions.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

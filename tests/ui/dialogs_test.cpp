@@ -3,7 +3,7 @@
 // their own event loop.
 #include "ui/calendar_dialog.h"
 #include "ui/color_dialog.h"
-#include "ui/colors.h"
+#include "composer/qt_conversions.h"
 #include "ui/error_report.h"
 #include "ui/font_dialog.h"
 #include "ui/link_label.h"
