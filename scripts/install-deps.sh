@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libx11-dev fonts-dejavu-core)
 case "${1:-}" in
---tests) packages+=(googletest libgtest-dev locales xvfb) ;;
+--tests) packages+=(googletest libgtest-dev locales xvfb trayer xdotool x11-utils) ;;
 --bench) packages+=(libbenchmark-dev imagemagick) ;;
 esac
 

@@ -68,6 +68,10 @@ MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
     // A tool window: no taskbar button, the notification-area icon stands for the program.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
+    // The layout counts pixels for a 12-pixel interface font, narrower than most Linux defaults.
+    QFont compact = font();
+    compact.setPixelSize(11);
+    setFont(compact);
     BuildControls();
     BuildTray();
     timer1_ = new QTimer(this);

@@ -1,14 +1,16 @@
-// root_shows PICTURE: exits 0 when the X root window shows PICTURE tiled from its top-left
-// corner and names it as the wallpaper pixmap; prints what differs and exits 1 otherwise.
+// root_shows PICTURE [FROM_ROW]: exits 0 when the X root window shows PICTURE tiled from its
+// top-left corner (from row FROM_ROW down, below a panel) and names it as the wallpaper pixmap;
+// prints what differs and exits 1 otherwise.
 
 #include "platform/picture_file.h"
 #include "platform/root_window_probe.h"
 
+#include <cstdlib>
 #include <iostream>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: root_shows PICTURE\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: root_shows PICTURE [FROM_ROW]\n";
         return 2;
     }
     const ternak::testing::RootWindowProbe probe;
@@ -21,7 +23,8 @@ int main(int argc, char** argv) {
         std::cerr << "the root window names no wallpaper pixmap\n";
         return 1;
     }
-    const std::string mismatch = probe.TilingMismatch(ternak::platform::ReadPictureFile(argv[1]));
+    const std::string mismatch = probe.TilingMismatch(ternak::platform::ReadPictureFile(argv[1]),
+                                                      argc == 3 ? std::atoi(argv[2]) : 0);
     if (!mismatch.empty()) {
         std::cerr << mismatch << '\n';
         return 1;

@@ -130,7 +130,8 @@ void RootWindowProbe::FreeRetained(unsigned long pixmap) {
     XSync(connection_->display, False);
 }
 
-std::string RootWindowProbe::TilingMismatch(const platform::RgbPicture& picture) const {
+std::string RootWindowProbe::TilingMismatch(const platform::RgbPicture& picture,
+                                            int fromRow) const {
     Display* display = connection_->display;
     const int screen = DefaultScreen(display);
     const int width = DisplayWidth(display, screen);
@@ -144,7 +145,7 @@ std::string RootWindowProbe::TilingMismatch(const platform::RgbPicture& picture)
         return static_cast<std::uint32_t>((pixel & mask) >> std::countr_zero(mask));
     };
     std::string mismatch;
-    for (int y = 0; y < height && mismatch.empty(); ++y) {
+    for (int y = fromRow; y < height && mismatch.empty(); ++y) {
         for (int x = 0; x < width && mismatch.empty(); ++x) {
             const unsigned long pixel = XGetPixel(shown, x, y);
             const std::uint32_t seen = channel(pixel, visual->red_mask) << 16 |

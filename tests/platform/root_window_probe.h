@@ -42,9 +42,10 @@ public:
     // Frees everything the client that made `pixmap` retained.
     void FreeRetained(unsigned long pixmap);
 
-    // Where the root window's pixels differ from `picture` repeated from its top-left corner;
-    // empty when they all match.
-    std::string TilingMismatch(const platform::RgbPicture& picture) const;
+    // Where the root window's pixels, from row `fromRow` down, differ from `picture` repeated
+    // from its top-left corner; empty when they all match. Rows above are left to windows such
+    // as a panel.
+    std::string TilingMismatch(const platform::RgbPicture& picture, int fromRow = 0) const;
 
 private:
     struct Connection;

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The real program end to end, under run_with_xvfb.sh with trayer as the notification area:
+# the window shows and hides, the icon is embedded, the root shows the reminders, and "Выход"
+# from the icon's menu saves both files and ends the program with status 0.
+set -uo pipefail
+
+ternak=$1
+root_shows=$2
+cli=unused
+source "$(dirname "$0")/../cli/test_lib.sh"
+
+title="Напоминания на обоях"
+
+# wait_for SECONDS COMMAND...: until the command succeeds.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
+# A portable set-up: the program with its files in one folder.
+folder=$scratch/app
+mkdir -p "$folder"
+cp "$ternak" "$folder/ternak"
+"$(dirname "$0")/../../scripts/solid_bmp.sh" "$folder/wall.bmp" 400 300
+crlf "[Настройки]" "Имя файла=$folder/wall.bmp" "Размер шрифта=10" "Текст отступ справа=20" \
+    "Текст отступ сверху=20" "Имя исправленной картинки=$folder/out.bmp" \
+    "Максимальная длинна строки=30" >"$folder/ternak.ini"
+today=$(date +%d.%m.%Y)
+crlf 'День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно' \
+    ";;;0;Сегодняшнее событие;$today;Да" >"$folder/ternak.dat"
+
+trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel --height 32 \
+    --SetDockType false --transparent false >/dev/null 2>&1 &
+trayer_pid=$!
+cleanup_steps+=("kill $trayer_pid 2>/dev/null")
+wait_for 10 xdotool search --class trayer || fail "trayer did not start"
+tray=$(xdotool search --class trayer | head -n 1)
+
+LC_ALL=ru_RU.UTF-8 "$folder/ternak" >"$scratch/ternak.log" 2>&1 &
+pid=$!
+cleanup_steps+=("kill $pid 2>/dev/null")
+
+wait_for 20 xdotool search --name "$title" || fail "the window never appeared"
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '$title'" ||
+    fail "the window did not hide"
+# The icon is the program's other window, embedded in the panel at the top right.
+icon_of_program() {
+    local window
+    for window in $(xdotool search --class ternak); do
+        [[ $(xdotool getwindowname "$window") == "$title" ]] && continue
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        ((Y < 32 && X > 900)) && { echo "$window"; return 0; }
+    done
+    return 1
+}
+wait_for 10 icon_of_program || fail "no icon in the notification area"
+wait_for 10 "$root_shows" "$folder/out.bmp" 40 || fail "the root window does not show the reminders"
+
+# "Выход", the lower item of the icon's menu.
+eval "$(xdotool getwindowgeometry --shell "$(icon_of_program)")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+menu_of_program() {
+    local window
+    for window in $(xdotool search --onlyvisible --class ternak); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        ((HEIGHT > 30)) && { echo "$window"; return 0; }
+    done
+    return 1
+}
+wait_for 10 menu_of_program || fail "the icon's menu did not open"
+eval "$(xdotool getwindowgeometry --shell "$(menu_of_program)")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 3 / 4)) click 1
+wait_for 20 bash -c "! kill -0 $pid" || fail "the program did not end"
+wait "$pid"
+status=$?
+[[ $status == 0 ]] || fail "the program ended with status $status: $(cat "$scratch/ternak.log")"
+grep -q $'^Автоматичекое выполнение=0\r$' "$folder/ternak.ini" || fail "ternak.ini was not saved"
+grep -q "\"Сегодняшнее событие\";$today;Да" "$folder/ternak.dat" || fail "ternak.dat was not saved"
+
+finish
