@@ -286,7 +286,7 @@ void EventGridTest::editorWrites() {
 
 void EventGridTest::programWritesAreNoUserChange() {
     Show({{"1", "", "", "", "A", "01.04.2025", "Да"}});
-    table_.Cells(ColName, 1) = "B";
+    table_.Cells(ColName, 1) = std::string("B"); // a literal trips a false GCC 12 -Wrestrict
     table_.SetRowCount(3);
     grid_->ShowTableChanges();
     QCOMPARE(Cell(1, ColName).data().toString(), "B");
