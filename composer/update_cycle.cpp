@@ -1,5 +1,7 @@
 #include "composer/update_cycle.h"
 
+#include "common/errors.h"
+
 #include "composer/line_building.h"
 #include "composer/reminder_box.h"
 #include "composer/wallpaper_picture.h"
@@ -55,7 +57,13 @@ UpdateOutcome RunUpdateCycle(EventTable& table, const UpdateSettings& settings,
     SaveWallpaper(picture, settings.outputPath);
     outcome.pictureWritten = true;
     if (environment.installer != nullptr) {
-        environment.installer->Install(settings.outputPath);
+        try {
+            environment.installer->Install(settings.outputPath);
+        } catch (const Error& error) {
+            if (environment.reportInstallFailure) {
+                environment.reportInstallFailure(environment.installer->Name(), error.what());
+            }
+        }
     }
     return outcome;
 }

@@ -36,12 +36,17 @@ inline constexpr std::string_view FixLineLengthMessage =
 // Shows the user a message and returns once it has been seen.
 using ShowMessage = std::function<void(const std::string&)>;
 
+// Told when the desktop could not be made to show the written picture: which installer, and why.
+// That is no failure of the update; the picture file is complete.
+using ReportInstallFailure = std::function<void(std::string_view installer, const std::string& why)>;
+
 struct UpdateEnvironment {
     DateContext dates;
     double dotsPerInch = 96;
     ShowMessage showMessage;
     // Nothing installs the picture when this is null; it is still written.
     platform::WallpaperInstaller* installer = nullptr;
+    ReportInstallFailure reportInstallFailure;
 };
 
 struct UpdateOutcome {

@@ -260,6 +260,7 @@ void MainWindow::UpdateDesktop() {
             QMessageBox::information(this, "ternak", Text(message));
         },
         environment_.installer.get(),
+        {}, // a desktop that cannot be told is not reported, as the picture is written
     };
     try {
         RunUpdateCycle(table_, update, environment, lines_);

@@ -22,12 +22,16 @@ class RecordingInstaller : public platform::WallpaperInstaller {
 public:
     std::string_view Name() const override { return "recording"; }
     void Install(const std::string& picturePath) override {
+        if (!refusal.empty()) {
+            throw Error(refusal);
+        }
         installed.push_back(picturePath);
         std::ifstream in(picturePath, std::ios::binary);
         bytesSeen.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::vector<std::string> installed;
     std::string bytesSeen;
+    std::string refusal; // when set, the desktop refuses with this
 };
 
 class UpdateCycleTest : public ::testing::Test {
@@ -75,6 +79,17 @@ TEST_F(UpdateCycleTest, DrawsSavesAndThenInstalls) {
     EXPECT_EQ(PixelAt(result, 20, 10), 0x000000u); // the box's corner (X - 10, Y - 10)
     EXPECT_EQ(PixelAt(result, 21, 11), 0xFFFF00u); // inside: 0x00FFFF is red and green
     EXPECT_EQ(PixelAt(result, 5, 5), 0xFFFFFFu);   // the wallpaper around it
+}
+
+TEST_F(UpdateCycleTest, ADesktopThatCannotBeToldIsReportedAndTheUpdateStillSucceeds) {
+    installer.refusal = "no desktop here";
+    std::vector<std::string> reports;
+    environment.reportInstallFailure = [&](std::string_view name, const std::string& why) {
+        reports.push_back(std::string(name) + ": " + why);
+    };
+    EXPECT_TRUE(Run().pictureWritten);
+    EXPECT_EQ(reports, std::vector<std::string>{"recording: no desktop here"});
+    EXPECT_EQ(folder.Read("out.bmp").substr(0, 2), "BM");
 }
 
 TEST_F(UpdateCycleTest, AutoAdvanceMovesOverdueEventsOnAfterDrawingThem) {
