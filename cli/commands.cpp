@@ -2,7 +2,7 @@
 
 #include "cli/invocation.h"
 #include "cli/table_text.h"
-#include "cli/update_commands.h"
+#include "cli/picture_commands.h"
 #include "events/normalize.h"
 #include "events/row_operations.h"
 #include "platform/autostart.h"
@@ -158,9 +158,6 @@ constexpr std::array CommandTable = {
             Add},
     Command{"settings", "", "print the settings", 0, 0, PrintSettings},
     Command{"save", "", "write the settings and the events as the program saves them", 0, 0, Save},
-    Command{"lines", "", "print the reminder lines an update would draw", 0, 0, PrintReminderLines},
-    Command{"update", "[--no-install] [--backend NAME]",
-            "draw the reminders onto the wallpaper and install it", 0, 3, UpdateDesktop},
     Command{"autostart", "on|off|status", "start ternak at login, or not", 1, 1, nullptr,
             Autostart},
 };
@@ -168,13 +165,20 @@ constexpr std::array CommandTable = {
 } // namespace
 
 std::span<const Command> Commands() {
-    return CommandTable;
+    static const std::vector<Command> all = [] {
+        std::vector<Command> commands(CommandTable.begin(), CommandTable.end());
+        const std::span<const Command> pictures = PictureCommands();
+        commands.insert(commands.end(), pictures.begin(), pictures.end());
+        return commands;
+    }();
+    return all;
 }
 
 const Command& CommandFor(std::string_view name, std::size_t argumentCount) {
-    const auto found = std::find_if(CommandTable.begin(), CommandTable.end(),
+    const std::span<const Command> commands = Commands();
+    const auto found = std::find_if(commands.begin(), commands.end(),
                                     [&](const Command& command) { return command.name == name; });
-    if (found == CommandTable.end()) {
+    if (found == commands.end()) {
         throw UsageError("unknown command " + std::string(name));
     }
     if (argumentCount < found->minArguments || argumentCount > found->maxArguments) {

@@ -1,11 +1,13 @@
 #include "cli/update_commands.h"
 
 #include "cli/invocation.h"
+#include "cli/picture_commands.h"
 #include "composer/line_building.h"
 #include "composer/update_cycle.h"
 #include "events/normalize.h"
 #include "platform/wallpaper_installer.h"
 
+#include <array>
 #include <iostream>
 #include <memory>
 
@@ -95,6 +97,16 @@ void UpdateDesktop(Session& session, const Arguments& args, std::ostream& out) {
         session.SaveEvents();
     }
     PrintLines(lines, out);
+}
+
+std::span<const Command> PictureCommands() {
+    static constexpr std::array Table = {
+        Command{"lines", "", "print the reminder lines an update would draw", 0, 0,
+                PrintReminderLines},
+        Command{"update", "[--no-install] [--backend NAME]",
+                "draw the reminders onto the wallpaper and install it", 0, 3, UpdateDesktop},
+    };
+    return Table;
 }
 
 } // namespace ternak::cli

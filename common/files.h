@@ -11,6 +11,9 @@ namespace ternak {
 
 std::filesystem::path FsPath(const std::string& utf8);
 
+// The file whose content WriteFileAtomically replaces: a symbolic link keeps pointing at its file.
+std::filesystem::path ReplacedPath(const std::string& path);
+
 bool IsRegularFile(const std::string& path);
 
 // The file's bytes. Raises FileError "Unable to open file "<path>"" when it cannot be read.

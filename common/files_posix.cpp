@@ -17,19 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The path whose content is replaced: a symbolic link keeps pointing at its file.
-fs::path ReplacedPath(const std::string& path) {
-    fs::path target = FsPath(path);
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec) {
-            return resolved;
-        }
-    }
-    return target;
-}
-
 // Opens a new, uniquely named file beside target; -1 when the folder does not allow it.
 int CreateSiblingTemp(const fs::path& target, fs::path& tempPath) {
     static std::atomic<unsigned> counter{0};

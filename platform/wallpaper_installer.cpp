@@ -1,5 +1,8 @@
 #include "platform/wallpaper_installer.h"
 
+#include "platform/command_wallpaper_installers.h"
+#include "platform/gsettings_wallpaper_installer.h"
+#include "platform/kde_wallpaper_installer.h"
 #include "platform/none_wallpaper_installer.h"
 #include "platform/x11_wallpaper_installer.h"
 
@@ -24,8 +27,26 @@ std::unique_ptr<WallpaperInstaller> Make() {
     return std::make_unique<Installer>();
 }
 
+constexpr std::array<std::string_view, 4> kGnome{"GNOME", "Unity", "Pantheon", "Budgie"};
+// DESKTOP_SESSION says "cinnamon" where XDG_CURRENT_DESKTOP says "X-Cinnamon".
+constexpr std::array<std::string_view, 2> kCinnamon{"X-Cinnamon", "Cinnamon"};
+constexpr std::array<std::string_view, 1> kMate{"MATE"};
+constexpr std::array<std::string_view, 1> kKde{"KDE"};
+constexpr std::array<std::string_view, 1> kXfce{"XFCE"};
+constexpr std::array<std::string_view, 1> kSway{"sway"};
+constexpr std::array<std::string_view, 1> kLxqt{"LXQt"};
+constexpr std::array<std::string_view, 1> kLxde{"LXDE"};
+
 // Every installer; one for a desktop program joins with the names of the desktops it serves.
 const std::array kInstallers{
+    InstallerEntry{"gnome", kGnome, MakeGnomeWallpaperInstaller},
+    InstallerEntry{"cinnamon", kCinnamon, MakeCinnamonWallpaperInstaller},
+    InstallerEntry{"mate", kMate, MakeMateWallpaperInstaller},
+    InstallerEntry{"kde", kKde, Make<KdeWallpaperInstaller>},
+    InstallerEntry{"xfce", kXfce, Make<XfceWallpaperInstaller>},
+    InstallerEntry{"sway", kSway, Make<SwayWallpaperInstaller>},
+    InstallerEntry{"lxqt", kLxqt, Make<LxqtWallpaperInstaller>},
+    InstallerEntry{"lxde", kLxde, Make<LxdeWallpaperInstaller>},
     InstallerEntry{"x11", {}, Make<X11WallpaperInstaller>},
     InstallerEntry{"none", {}, Make<NoneWallpaperInstaller>},
 };
@@ -60,7 +81,8 @@ std::string Variable(const char* name) {
 
 DesktopEnvironment CurrentDesktopEnvironment() {
     return {Variable("XDG_CURRENT_DESKTOP"), Variable("DESKTOP_SESSION"),
-            Variable("XDG_SESSION_TYPE"), !Variable("DISPLAY").empty()};
+            Variable("XDG_SESSION_TYPE"), !Variable("DISPLAY").empty(),
+            !Variable("SWAYSOCK").empty()};
 }
 
 std::unique_ptr<WallpaperInstaller>
@@ -76,6 +98,10 @@ ChooseWallpaperInstaller(const DesktopEnvironment& environment) {
     }
     if (const InstallerEntry* entry = EntryForDesktop(environment.desktopSession)) {
         return entry->make();
+    }
+    // sway started without a session manager names no desktop, only its socket.
+    if (environment.hasSwaySocket) {
+        return EntryNamed("sway")->make();
     }
     // Under Wayland the X root window (of Xwayland) is not what the user sees.
     const bool x11 =

@@ -27,6 +27,7 @@ struct DesktopEnvironment {
     std::string desktopSession; // DESKTOP_SESSION
     std::string sessionType;    // XDG_SESSION_TYPE
     bool hasX11Display = false; // DISPLAY is set
+    bool hasSwaySocket = false; // SWAYSOCK is set
 };
 
 DesktopEnvironment CurrentDesktopEnvironment();

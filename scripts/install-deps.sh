@@ -4,9 +4,13 @@
 # questions.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libx11-dev fonts-dejavu-core)
+packages=(cmake ninja-build g++ qt6-base-dev libx11-dev libglib2.0-dev fonts-dejavu-core)
 case "${1:-}" in
---tests) packages+=(googletest libgtest-dev locales xvfb trayer xdotool x11-utils) ;;
+--tests)
+    # The desktops' settings schemas, for the tests of the installers that write them.
+    packages+=(googletest libgtest-dev locales xvfb trayer xdotool x11-utils dbus-daemon
+        gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common)
+    ;;
 --bench) packages+=(libbenchmark-dev imagemagick) ;;
 esac
 

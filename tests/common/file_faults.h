@@ -2,10 +2,10 @@
 
 #include "common/errors.h"
 
-#include <csignal>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -20,27 +20,28 @@ inline void ExpectFileError(const std::function<void()>& call, const std::string
     }
 }
 
+// Why files have no POSIX permission bits here, or nothing when they have.
+std::optional<std::string> NoPermissionBits();
+
+// Why a file's permission bits do not keep this process out, or nothing when they do.
+std::optional<std::string> PermissionsDoNotBind();
+
 // Lets the process write files no longer than the limit, as a full disk would, while it lives.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        applied_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
     bool Applied() const { return applied_; }
 
+    // Why the system has no such limit, or nothing when it has.
+    static std::optional<std::string> Unsupported();
+
 private:
-    rlimit saved_{};
+    std::uint64_t savedCurrent_ = 0;
+    std::uint64_t savedMaximum_ = 0;
     void (*previousHandler_)(int) = nullptr;
     bool applied_ = false;
 };

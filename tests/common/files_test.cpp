@@ -3,13 +3,10 @@
 #include "common/files.h"
 #include "common/temp_folder.h"
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +14,8 @@ namespace ternak {
 namespace {
 
 using testing::FileSizeLimit;
+using testing::NoPermissionBits;
+using testing::PermissionsDoNotBind;
 
 using testing::ExpectFileError;
 
@@ -46,6 +45,9 @@ TEST(WriteFileAtomically, CreatesOrReplacesTheWholeContentAndLeavesNoTemporaryFi
 }
 
 TEST(WriteFileAtomically, KeepsThePermissionBitsOfTheReplacedFile) {
+    if (const auto why = NoPermissionBits()) {
+        GTEST_SKIP() << *why;
+    }
     TempFolder folder;
     const std::string path = folder.Write("ternak.dat", "old");
     chmod(path.c_str(), 0604);
@@ -57,7 +59,11 @@ TEST(WriteFileAtomically, SymbolicLinkKeepsPointingAtItsFile) {
     TempFolder folder;
     const std::string target = folder.Write("target.dat", "old");
     const std::string link = folder.Path("link.dat");
-    std::filesystem::create_symlink(target, link);
+    std::error_code ec;
+    std::filesystem::create_symlink(target, link, ec);
+    if (ec) {
+        GTEST_SKIP() << "no symbolic link can be made here: " << ec.message();
+    }
     WriteFileAtomically(link, "new");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(folder.Read("target.dat"), "new");
@@ -65,6 +71,9 @@ TEST(WriteFileAtomically, SymbolicLinkKeepsPointingAtItsFile) {
 }
 
 TEST(WriteFileAtomically, ShortWriteFailsAndKeepsTheOldFile) {
+    if (const auto why = FileSizeLimit::Unsupported()) {
+        GTEST_SKIP() << *why;
+    }
     TempFolder folder;
     const std::string path = folder.Write("ternak.dat", "old content");
     {
@@ -92,8 +101,8 @@ TEST(WriteFileAtomically, PlaceWhereNoFileCanBeCreatedFails) {
 }
 
 TEST(WriteFileAtomically, ReadOnlyFileFailsAndStaysUnchanged) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root may write any file";
+    if (const auto why = PermissionsDoNotBind()) {
+        GTEST_SKIP() << *why;
     }
     TempFolder folder;
     const std::string path = folder.Write("ternak.dat", "old");

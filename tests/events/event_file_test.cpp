@@ -10,7 +10,6 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -238,8 +237,8 @@ TEST_F(EventFileTest, UnreadableFileFailsAndKeepsTheTable) {
 }
 
 TEST_F(EventFileTest, FileWithoutReadPermissionFailsAndKeepsTheTable) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads any file";
+    if (const auto why = testing::PermissionsDoNotBind()) {
+        GTEST_SKIP() << *why;
     }
     const std::string path = folder.Write("ternak.dat", ExampleBytes);
     chmod(path.c_str(), 0);

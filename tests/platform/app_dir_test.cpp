@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace ternak::platform {
 namespace {
 
@@ -14,10 +12,6 @@ TEST(FolderOfPath, CutsAfterTheLastSeparatorAndKeepsIt) {
     EXPECT_EQ(FolderOfPath("/ternak"), "/");
     EXPECT_EQ(FolderOfPath("ternak"), "");
     EXPECT_EQ(FolderOfPath(""), "");
-}
-
-TEST(DefaultOutputPath, JoinsTheWorkingFolderAndTheFileName) {
-    EXPECT_EQ(DefaultOutputPath(), std::filesystem::current_path().string() + "/rs.bmp");
 }
 
 } // namespace

@@ -68,12 +68,31 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"window manager on X", {"", "", "x11", true}, "x11"},
         ChoiceCase{"X started by hand, no session type", {"", "", "", true}, "x11"},
         ChoiceCase{"X forwarded into a text session", {"", "", "tty", true}, "x11"},
-        ChoiceCase{
-            "desktop without its own installer", {"ubuntu:GNOME", "ubuntu", "x11", true}, "x11"},
-        ChoiceCase{"desktop list with empty parts", {"::X-Cinnamon:", "", "x11", true}, "x11"},
-        ChoiceCase{"Wayland with Xwayland", {"GNOME", "gnome", "wayland", true}, "none"},
+        ChoiceCase{"desktop without its own installer",
+                   {"Enlightenment", "enlightenment", "x11", true},
+                   "x11"},
+        ChoiceCase{"desktop list with empty parts", {"::X-Cinnamon:", "", "x11", true}, "cinnamon"},
+        ChoiceCase{"Wayland with Xwayland", {"Hyprland", "hyprland", "wayland", true}, "none"},
+        ChoiceCase{"GNOME", {"GNOME", "gnome", "x11", true}, "gnome"},
+        ChoiceCase{"GNOME on Wayland", {"GNOME", "gnome", "wayland", true}, "gnome"},
+        ChoiceCase{"Ubuntu's GNOME", {"ubuntu:GNOME", "ubuntu", "x11", true}, "gnome"},
+        ChoiceCase{"Unity", {"Unity", "ubuntu", "x11", true}, "gnome"},
+        ChoiceCase{"Pantheon", {"Pantheon", "pantheon", "x11", true}, "gnome"},
+        ChoiceCase{"Budgie", {"Budgie:GNOME", "budgie-desktop", "x11", true}, "gnome"},
+        ChoiceCase{"GNOME by session only", {"", "gnome", "x11", true}, "gnome"},
+        ChoiceCase{"Cinnamon", {"X-Cinnamon", "cinnamon", "x11", true}, "cinnamon"},
+        ChoiceCase{"Cinnamon by session only", {"", "cinnamon", "x11", true}, "cinnamon"},
+        ChoiceCase{"MATE", {"MATE", "mate", "x11", true}, "mate"},
+        ChoiceCase{"MATE by session only", {"", "mate", "x11", true}, "mate"},
         ChoiceCase{"Wayland spelt in capitals", {"", "", "Wayland", true}, "none"},
-        ChoiceCase{"Wayland without Xwayland", {"sway", "sway", "wayland", false}, "none"},
+        ChoiceCase{"Wayland without Xwayland", {"river", "river", "wayland", false}, "none"},
+        ChoiceCase{"KDE Plasma", {"KDE", "plasma", "wayland", true}, "kde"},
+        ChoiceCase{"Xfce", {"XFCE", "xfce", "x11", true}, "xfce"},
+        ChoiceCase{"sway by name", {"sway", "sway", "wayland", false}, "sway"},
+        ChoiceCase{"sway by its socket alone", {"", "", "", false, true}, "sway"},
+        ChoiceCase{"LXQt", {"LXQt", "lxqt", "x11", true}, "lxqt"},
+        ChoiceCase{"LXDE by session only", {"", "LXDE", "x11", true}, "lxde"},
+        ChoiceCase{"desktop names in other case", {"kde", "", "x11", true}, "kde"},
         ChoiceCase{"X session type but no display", {"", "", "x11", false}, "none"},
         ChoiceCase{"text console", {"", "", "tty", false}, "none"},
         ChoiceCase{"nothing known", {}, "none"}));
@@ -83,12 +102,14 @@ TEST(CurrentDesktopEnvironment, ReadsTheSessionVariables) {
     const ScopedVariable session("DESKTOP_SESSION", "ubuntu");
     const ScopedVariable type("XDG_SESSION_TYPE", "x11");
     const ScopedVariable display("DISPLAY", ":0");
+    const ScopedVariable swaySocket("SWAYSOCK", "/run/user/1000/sway-ipc.sock");
 
     const DesktopEnvironment environment = CurrentDesktopEnvironment();
     EXPECT_EQ(environment.currentDesktop, "ubuntu:GNOME");
     EXPECT_EQ(environment.desktopSession, "ubuntu");
     EXPECT_EQ(environment.sessionType, "x11");
     EXPECT_TRUE(environment.hasX11Display);
+    EXPECT_TRUE(environment.hasSwaySocket);
 }
 
 TEST(CurrentDesktopEnvironment, TakesMissingVariablesAsEmpty) {
@@ -96,12 +117,14 @@ TEST(CurrentDesktopEnvironment, TakesMissingVariablesAsEmpty) {
     const ScopedVariable session("DESKTOP_SESSION", std::nullopt);
     const ScopedVariable type("XDG_SESSION_TYPE", std::nullopt);
     const ScopedVariable display("DISPLAY", std::nullopt);
+    const ScopedVariable swaySocket("SWAYSOCK", std::nullopt);
 
     const DesktopEnvironment environment = CurrentDesktopEnvironment();
     EXPECT_EQ(environment.currentDesktop, "");
     EXPECT_EQ(environment.desktopSession, "");
     EXPECT_EQ(environment.sessionType, "");
     EXPECT_FALSE(environment.hasX11Display);
+    EXPECT_FALSE(environment.hasSwaySocket);
 }
 
 TEST(CurrentDesktopEnvironment, AnEmptyDisplayIsNoDisplay) {
@@ -111,7 +134,8 @@ TEST(CurrentDesktopEnvironment, AnEmptyDisplayIsNoDisplay) {
 
 TEST(WallpaperInstallerNames, NameTheInstallersThatCarryThem) {
     const std::vector<std::string_view> names = WallpaperInstallerNames();
-    EXPECT_EQ(names, (std::vector<std::string_view>{"x11", "none"}));
+    EXPECT_EQ(names, (std::vector<std::string_view>{"gnome", "cinnamon", "mate", "kde", "xfce",
+                                                    "sway", "lxqt", "lxde", "x11", "none"}));
     for (std::string_view name : names) {
         const std::unique_ptr<WallpaperInstaller> installer = WallpaperInstallerNamed(name);
         ASSERT_NE(installer, nullptr) << name;
@@ -120,7 +144,7 @@ TEST(WallpaperInstallerNames, NameTheInstallersThatCarryThem) {
 }
 
 TEST(WallpaperInstallerNamed, KnowsNoOtherName) {
-    for (std::string_view name : {"", "X11", "x11 ", "gnome", "windows"}) {
+    for (std::string_view name : {"", "X11", "x11 ", "GNOME", "windows"}) {
         EXPECT_EQ(WallpaperInstallerNamed(name), nullptr) << name;
     }
 }

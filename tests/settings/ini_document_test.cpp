@@ -4,13 +4,10 @@
 #include "common/temp_folder.h"
 #include "settings/ini_document.h"
 
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -275,14 +272,9 @@ TEST_F(IniDocumentTest, FolderAtThePathReadsEmptyAndCannotBeWritten) {
     EXPECT_TRUE(fs::is_directory(path_));
 }
 
-// Root passes every permission check, so the permission cases cannot fail for it.
-bool RunningAsRoot() {
-    return geteuid() == 0;
-}
-
 TEST_F(IniDocumentTest, UnreadableFileIsReported) {
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "permissions do not bind root";
+    if (const auto why = testing::PermissionsDoNotBind()) {
+        GTEST_SKIP() << *why;
     }
     Put("[S]\r\nk=v\r\n");
     fs::permissions(path_, fs::perms::none);
@@ -295,8 +287,8 @@ TEST_F(IniDocumentTest, UnreadableFileIsReported) {
 }
 
 TEST_F(IniDocumentTest, ReadOnlyFileIsReadButNotReplaced) {
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "permissions do not bind root";
+    if (const auto why = testing::PermissionsDoNotBind()) {
+        GTEST_SKIP() << *why;
     }
     IniDocument document = OpenWith("[S]\r\nk=old\r\n");
     fs::permissions(path_, fs::perms::owner_read);
@@ -311,6 +303,9 @@ TEST_F(IniDocumentTest, ReadOnlyFileIsReadButNotReplaced) {
 }
 
 TEST_F(IniDocumentTest, ShortWriteLeavesTheOldFileWhole) {
+    if (const auto why = FileSizeLimit::Unsupported()) {
+        GTEST_SKIP() << *why;
+    }
     IniDocument document = OpenWith("[S]\r\nk=old\r\n");
     {
         const FileSizeLimit limit(64 * 1024);

@@ -1,0 +1,95 @@
+#include "platform/command_wallpaper_installers.h"
+
+#include "common/errors.h"
+#include "platform/alternating_copy.h"
+#include "platform/desktop_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <string_view>
+
+namespace ternak::platform {
+namespace {
+
+// sway reads a command with a parser of its own and then expands the file name as a shell does,
+// running what "$(...)" holds; no quoting gets every name through both. So sway is only handed
+// names made of characters that neither treats specially.
+bool PlainForSway(std::string_view path) {
+    return std::ranges::all_of(path, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 || std::isalnum(byte) ||
+               std::string_view("/._-+@").find(c) != std::string_view::npos;
+    });
+}
+
+} // namespace
+
+std::string_view XfceWallpaperInstaller::Name() const {
+    return "xfce";
+}
+
+// xfdesktop (4.20) misses a picture rewritten in place, so it gets the alternating copy.
+void XfceWallpaperInstaller::Install(const std::string& picturePath) {
+    const std::string picture = AlternatingCopy(picturePath);
+    const std::string channel = "xfce4-desktop";
+    std::istringstream properties(RunDesktopCommand("xfconf-query", {"-c", channel, "-l"}));
+    const std::string prefix = "/backdrop/";
+    const std::string image = "last-image";
+    bool found = false;
+    for (std::string property; std::getline(properties, property);) {
+        if (!property.starts_with(prefix) || !property.ends_with("/" + image)) {
+            continue;
+        }
+        // The style first, so that the new picture never shows in the old style; 2 tiles.
+        const std::string style =
+            property.substr(0, property.size() - image.size()) + "image-style";
+        RunDesktopCommand("xfconf-query",
+                          {"-c", channel, "-p", style, "-n", "-t", "int", "-s", "2"});
+        RunDesktopCommand("xfconf-query", {"-c", channel, "-p", property, "-s", picture});
+        found = true;
+    }
+    if (!found) {
+        throw Error("The command \"xfconf-query\" lists no backdrop picture in the channel " +
+                    Quoted(channel));
+    }
+}
+
+std::string_view SwayWallpaperInstaller::Name() const {
+    return "sway";
+}
+
+// sway restarts its background program only when an output's settings change, so it gets the
+// alternating copy.
+void SwayWallpaperInstaller::Install(const std::string& picturePath) {
+    const std::string picture = AlternatingCopy(picturePath);
+    if (!PlainForSway(picture)) {
+        throw Error("sway cannot be given the picture " + Quoted(picture) +
+                    " safely; an output path of letters, digits and / . _ - + @ can");
+    }
+    RunDesktopCommand("swaymsg", {"output", "*", "bg", picture, "tile"});
+}
+
+std::string_view LxqtWallpaperInstaller::Name() const {
+    return "lxqt";
+}
+
+// pcmanfm-qt does nothing when the path and the mode are the ones it shows, so it gets the
+// alternating copy.
+void LxqtWallpaperInstaller::Install(const std::string& picturePath) {
+    RunDesktopCommand("pcmanfm-qt",
+                      {"--set-wallpaper=" + AlternatingCopy(picturePath), "--wallpaper-mode=tile"});
+}
+
+std::string_view LxdeWallpaperInstaller::Name() const {
+    return "lxde";
+}
+
+// pcmanfm, like its Qt sibling, may keep a picture it already shows, so it gets the alternating
+// copy.
+void LxdeWallpaperInstaller::Install(const std::string& picturePath) {
+    RunDesktopCommand("pcmanfm",
+                      {"--set-wallpaper", AlternatingCopy(picturePath), "--wallpaper-mode=tile"});
+}
+
+} // namespace ternak::platform

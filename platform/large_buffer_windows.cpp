@@ -1,0 +1,18 @@
+#include "platform/large_buffer.h"
+
+#include <windows.h>
+
+namespace ternak::platform {
+
+// Large pages need a privilege that ordinary users lack; plain committed pages serve instead.
+void* AllocateLargeBuffer(std::size_t size) {
+    return VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
+
+void FreeLargeBuffer(void* buffer, std::size_t) {
+    if (buffer != nullptr) {
+        VirtualFree(buffer, 0, MEM_RELEASE);
+    }
+}
+
+} // namespace ternak::platform

@@ -1,0 +1,45 @@
+#include "platform/app_dir.h"
+#include "platform/executable_path.h"
+#include "platform/windows_text.h"
+
+#include <filesystem>
+#include <string>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+namespace ternak::platform {
+namespace {
+
+// Runs `check` with the working folder set to `folder`, then puts the old one back.
+template <typename Check>
+void InFolder(const std::wstring& folder, Check check) {
+    const std::filesystem::path saved = std::filesystem::current_path();
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+    check();
+    std::filesystem::current_path(saved);
+}
+
+TEST(DefaultOutputPath, JoinsTheWorkingFolderAndTheFileNameAsTheyStand) {
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    const std::filesystem::path folder = base / L"ternak-выход";
+    std::filesystem::create_directories(folder);
+    InFolder(folder.wstring(),
+             [&] { EXPECT_EQ(DefaultOutputPath(), Utf8FromWide(folder.wstring()) + "\\rs.bmp"); });
+    std::filesystem::remove(folder);
+    // The root keeps its own separator, so the two stand doubled.
+    InFolder(L"C:\\", [] { EXPECT_EQ(DefaultOutputPath(), "C:\\\\rs.bmp"); });
+}
+
+TEST(ExecutablePath, NamesTheRunningProgram) {
+    const std::string path = ExecutablePath();
+    EXPECT_TRUE(path.ends_with("\\platform_tests.exe")) << path;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(WideFromUtf8(path))));
+}
+
+TEST(AppDir, IsTheProgramsFolderWhenItCanBeWritten) {
+    EXPECT_EQ(AppDir(), FolderOfPath(ExecutablePath()));
+}
+
+} // namespace
+} // namespace ternak::platform
