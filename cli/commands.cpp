@@ -1,10 +1,11 @@
 #include "cli/commands.h"
 
 #include "cli/invocation.h"
-#include "cli/table_text.h"
 #include "cli/picture_commands.h"
+#include "cli/table_text.h"
 #include "events/normalize.h"
 #include "events/row_operations.h"
+#include "platform/app_dir.h"
 #include "platform/autostart.h"
 #include "platform/executable_path.h"
 #include "settings/boolean_text.h"
@@ -72,7 +73,7 @@ void Actions(Session& session, const Arguments& args, std::ostream& out) {
 // table is put in order.
 void Add(Session& session, const Arguments& args, std::ostream&) {
     std::array<std::string, EventColumnCount> cells{};
-    cells[ColLeadDays] = "0";
+    cells[ColLeadDays] = std::string("0"); // a literal trips a false GCC 12 -Wrestrict
     std::size_t i = 0;
     for (; i + 1 < args.size(); i += 2) {
         const std::string& option = args[i];
@@ -124,8 +125,7 @@ void Save(Session& session, const Arguments&, std::ostream&) {
 
 // The window program, which is installed beside this one.
 std::string WindowProgram() {
-    const std::string self = platform::ExecutablePath();
-    return self.substr(0, self.find_last_of('/') + 1) + "ternak";
+    return platform::FolderOfPath(platform::ExecutablePath()) + "ternak";
 }
 
 void Autostart(const Arguments& args, std::ostream& out) {

@@ -85,8 +85,8 @@ void UpdateDesktop(Session& session, const Arguments& args, std::ostream& out) {
     const auto reportInstallFailure = [](std::string_view name, const std::string& why) {
         std::cerr << "wallpaper not installed (" << name << "): " << why << '\n';
     };
-    const UpdateEnvironment environment{session.Dates(), DotsPerInch, ShowOnStderr,
-                                        installer.get(), reportInstallFailure};
+    const UpdateEnvironment environment{session.Dates(), DotsPerInch, ShowOnStderr, installer.get(),
+                                        reportInstallFailure};
     ReminderLines lines;
     const UpdateOutcome outcome = RunUpdateCycle(
         session.Table(), UpdateSettingsFrom(session.CurrentSettings()), environment, lines);

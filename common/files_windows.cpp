@@ -73,8 +73,8 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
     if (file == INVALID_HANDLE_VALUE) {
         throw createError;
     }
-    const bool written = WriteAll(file, pieces) &&
-                         (durability != Durability::Durable || FlushFileBuffers(file));
+    const bool written =
+        WriteAll(file, pieces) && (durability != Durability::Durable || FlushFileBuffers(file));
     if (!CloseHandle(file) || !written) {
         DeleteFileW(tempPath.c_str());
         throw FileError("Stream write error");

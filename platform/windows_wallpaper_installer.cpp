@@ -14,8 +14,8 @@ void SetTileWallpaper() {
                                      KEY_ALL_ACCESS, nullptr, &key, nullptr);
     if (status == ERROR_SUCCESS) {
         static constexpr char One[] = "1";
-        status = RegSetValueExA(key, "TileWallpaper", 0, REG_SZ,
-                                reinterpret_cast<const BYTE*>(One), sizeof One);
+        status = RegSetValueExA(key, "TileWallpaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(One),
+                                sizeof One);
         RegCloseKey(key);
     }
     if (status != ERROR_SUCCESS) {
@@ -28,10 +28,10 @@ void SetTileWallpaper() {
 std::string AnsiPath(const std::string& utf8Path) {
     const std::wstring wide = WideFromUtf8(utf8Path);
     const int size = static_cast<int>(wide.size());
-    std::string ansi(static_cast<std::size_t>(WideCharToMultiByte(
-                         CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr,
-                         nullptr)),
-                     '\0');
+    std::string ansi(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                                     size, nullptr, 0, nullptr, nullptr)),
+        '\0');
     WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(),
                         static_cast<int>(ansi.size()), nullptr, nullptr);
     return ansi;

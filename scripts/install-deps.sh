@@ -10,6 +10,8 @@ case "${1:-}" in
     # The desktops' settings schemas, for the tests of the installers that write them.
     packages+=(googletest libgtest-dev locales xvfb trayer xdotool x11-utils dbus-daemon
         gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common)
+    # The Windows build of the core and Wine to run its tests.
+    packages+=(g++-mingw-w64-x86-64-posix wine64)
     ;;
 --bench) packages+=(libbenchmark-dev imagemagick) ;;
 esac

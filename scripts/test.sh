@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds ternak with its tests and runs them all.
+# Builds ternak with its tests and runs them all, then cross-builds the part without Qt for
+# Windows and runs its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,18 @@ fi
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j2
 TERNAK_REQUIRE_LOCALES=1 ctest --test-dir build/test --output-on-failure -j2 --timeout 900
+
+# Windows: MinGW-w64 and Wine, headless, in a Wine prefix of this run's own.
+windows=build/windows
+wine=/usr/lib/wine
+export WINEPREFIX=$PWD/$windows/wineprefix WINEDEBUG=-all
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+# One server for the whole run; its output must not reach the pipe CTest reads.
+"$wine/wineserver" -p >/dev/null 2>&1
+trap '"$wine/wineserver" -k >/dev/null 2>&1 || true' EXIT
+"$wine/wine64" wineboot -i >/dev/null 2>&1
+cmake -S . -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTERNAK_WITH_QT=OFF
+cmake --build "$windows" -j2
+TERNAK_REQUIRE_LOCALES=1 ctest --test-dir "$windows" --output-on-failure -j2 --timeout 900

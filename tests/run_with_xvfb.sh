@@ -25,7 +25,7 @@ trap "exit 143" INT TERM HUP
 mkfifo "$scratch/ready"
 for ((number = 90; number < 190; number++)); do
     [[ -e /tmp/.X$number-lock ]] && continue
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -displayfd 3 \
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -maxclients 512 -displayfd 3 \
         3>"$scratch/ready" 2>"$scratch/log" &
     server=$!
     if read -r -t 30 started <"$scratch/ready" && [[ $started == "$number" ]]; then

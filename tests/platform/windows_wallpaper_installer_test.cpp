@@ -31,8 +31,8 @@ std::wstring DesktopWallpaperWide() {
 }
 
 void ResetTileWallpaper() {
-    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "TileWallpaper",
-                              REG_SZ, "0", 2),
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "TileWallpaper", REG_SZ,
+                              "0", 2),
               ERROR_SUCCESS);
 }
 
