@@ -5,6 +5,7 @@
 #include "cli/invocation.h"
 #include "common/errors.h"
 #include "platform/app_dir.h"
+#include "platform/command_line.h"
 #include "platform/locale_date_format.h"
 #include "platform/today.h"
 
@@ -79,5 +80,5 @@ int Run(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    return Run(platform::CommandLineArguments(argc, argv));
 }

@@ -1,0 +1,22 @@
+#include "platform/command_line.h"
+#include "platform/windows_text.h"
+
+#include <shellapi.h>
+#include <windows.h>
+
+namespace ternak::platform {
+
+// main's argv is in the ANSI code page, which cannot hold every name a user types; the wide
+// command line can.
+std::vector<std::string> CommandLineArguments(int, char**) {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; wide != nullptr && i < count; ++i) {
+        arguments.push_back(Utf8FromWide(wide[i]));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+} // namespace ternak::platform
