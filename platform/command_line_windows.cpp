@@ -1,8 +1,11 @@
 #include "platform/command_line.h"
 #include "platform/windows_text.h"
 
-#include <shellapi.h>
+// shellapi.h needs windows.h first.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 namespace ternak::platform {
 

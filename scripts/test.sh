@@ -30,4 +30,6 @@ trap '"$wine/wineserver" -k >/dev/null 2>&1 || true' EXIT
 cmake -S . -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTERNAK_WITH_QT=OFF
 cmake --build "$windows" -j2
-TERNAK_REQUIRE_LOCALES=1 ctest --test-dir "$windows" --output-on-failure -j2 --timeout 900
+# One Wine program at a time: Wine keeps the user locale of each LANG in the prefix's registry,
+# which a program started alongside under another LANG would be reading.
+TERNAK_REQUIRE_LOCALES=1 ctest --test-dir "$windows" --output-on-failure --timeout 900
