@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds ternak with its tests and runs them all, then cross-builds the part without Qt for
-# Windows and runs its tests under Wine.
+# Builds ternak with its tests and runs them all, then once more built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then cross-builds the part without Qt for Windows and runs its tests
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,14 @@ fi
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j2
 TERNAK_REQUIRE_LOCALES=1 ctest --test-dir build/test --output-on-failure -j2 --timeout 900
+
+# The same tests on a sanitized build: any fault found aborts the program and fails its test.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERNAK_SANITIZE=ON
+cmake --build build/sanitize -j2
+ASAN_OPTIONS=abort_on_error=1:halt_on_error=1:detect_leaks=1 \
+    UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp \
+    TERNAK_REQUIRE_LOCALES=1 ctest --test-dir build/sanitize --output-on-failure -j2 --timeout 900
 
 # Windows: MinGW-w64 and Wine, headless, in a Wine prefix of this run's own.
 windows=build/windows
