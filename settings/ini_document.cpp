@@ -10,7 +10,8 @@
 namespace ternak {
 namespace {
 
-// A section name or key beginning with ";" is a comment: written alone and never looked up.
+// A section name or key beginning with ";" is a comment: never looked up, and written alone as a
+// key or as the head section.
 bool IsComment(std::string_view name) {
     return !name.empty() && name.front() == ';';
 }
@@ -115,7 +116,9 @@ void IniDocument::WriteText(std::string_view section, std::string_view key,
     // Reading back what was written keeps the document equal to the file, trimmed values
     // included.
     const std::string text = Text();
-    Store(text);
+    if (!holdingWrites_) {
+        Store(text);
+    }
     Parse(text);
 }
 
@@ -127,6 +130,17 @@ bool IniDocument::ReadFlag(std::string_view section, std::string_view key,
 
 void IniDocument::WriteFlag(std::string_view section, std::string_view key, bool value) {
     WriteText(section, key, value ? "1" : "0");
+}
+
+void IniDocument::HoldWrites() {
+    holdingWrites_ = true;
+}
+
+void IniDocument::Commit() {
+    if (holdingWrites_) {
+        holdingWrites_ = false;
+        Store(Text());
+    }
 }
 
 void IniDocument::Parse(std::string_view text) {
@@ -157,11 +171,14 @@ void IniDocument::Parse(std::string_view text) {
 std::string IniDocument::Text() const {
     std::string text;
     for (const Section& section : sections_) {
-        AppendLine(text, IsComment(section.name) ? section.name : '[' + section.name + ']');
+        // Only the head comment stands without brackets: further down a bare comment line
+        // belongs to the section above, so a "[;x]" section would lose its entries to it.
+        const bool headComment = &section == &sections_.front() && IsComment(section.name);
+        AppendLine(text, headComment ? section.name : '[' + section.name + ']');
         for (const Entry& entry : section.entries) {
             AppendLine(text, IsComment(entry.key) ? entry.key : entry.key + '=' + entry.value);
         }
-        if (&section != &sections_.back() && !IsComment(section.name)) {
+        if (&section != &sections_.back() && !headComment) {
             AppendLine(text, "");
         }
     }

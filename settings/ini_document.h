@@ -30,6 +30,12 @@ public:
 
     void WriteFlag(std::string_view section, std::string_view key, bool value);
 
+    // Keeps the writes from now on in the document until Commit, which stores them at once: the
+    // file then holds all of them or none, whenever the program is stopped.
+    void HoldWrites();
+    // Stores the held writes and writes through again. Raises FileError.
+    void Commit();
+
 private:
     struct Entry {
         std::string key;
@@ -51,6 +57,7 @@ private:
 
     std::string path_;
     std::vector<Section> sections_;
+    bool holdingWrites_ = false;
 };
 
 } // namespace ternak

@@ -66,6 +66,9 @@ void SaveAll(const Settings& settings, EventTable& table, const std::string& app
              const DateContext& dates) {
     NormalizeEvents(table, dates);
     IniDocument ini = IniDocument::Open(appDir + std::string(SettingsFileName));
+    // The settings are stored in one piece, after the event file: a save stopped at any point
+    // leaves each file whole, old or new.
+    ini.HoldWrites();
     const auto write = [&](std::string_view key, const std::string& value) {
         ini.WriteText(SettingsSection, key, value);
     };
@@ -82,6 +85,7 @@ void SaveAll(const Settings& settings, EventTable& table, const std::string& app
     write(KeyOutput, settings.outputPath);
     write(KeyLineLength, settings.maxLineLength);
     ini.WriteFlag(SettingsSection, KeyAutoAdvance, settings.autoAdvance);
+    ini.Commit();
 }
 
 } // namespace ternak

@@ -82,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"SplitAtFirstEquals", "[A]\r\nk = a = b \r\n", "[A]\r\nk=a = b\r\n"},
         RewriteCase{"SectionNamesUntrimmed", "[ x ]\r\nk=v\r\n[]\r\nj=w\r\n",
                     "[ x ]\r\nk=v\r\n\r\n[]\r\nj=w\r\n"},
-        RewriteCase{"BracketNotLastIsNoHeader", "[A]\r\n[B]x\r\n", "[A]\r\n=[B]x\r\n"}),
+        RewriteCase{"BracketNotLastIsNoHeader", "[A]\r\n[B]x\r\n", "[A]\r\n=[B]x\r\n"},
+        RewriteCase{"BracketedCommentNameKeepsItsBrackets", "[A]\r\n[;x]\r\ne=1\r\n",
+                    "[A]\r\n\r\n[;x]\r\ne=1\r\n"},
+        RewriteCase{"BracketedCommentNameAtTheHeadIsAHeadComment", "[;x]\r\ne=1\r\n[A]\r\n",
+                    ";x\r\ne=1\r\n[A]\r\n"}),
     [](const ::testing::TestParamInfo<RewriteCase>& info) { return info.param.name; });
 
 struct ReadCase {
@@ -148,6 +152,13 @@ TEST_F(IniDocumentTest, OtherSectionsEntriesAndCommentsStayInPlace) {
     document.WriteText("Fresh", "f", "1");
     EXPECT_EQ(Stored(), "; head\r\n[Other]\r\nx=1\r\n;note\r\n\r\n[Настройки]\r\nk=new\r\nz=2\r\n"
                         "n=added\r\n\r\n[Tail]\r\ny=3\r\n\r\n[Fresh]\r\nf=1\r\n");
+}
+
+TEST_F(IniDocumentTest, WriteKeepsEntriesOfABracketedCommentSectionOutOfTheOneAbove) {
+    IniDocument document = OpenWith("[r]\r\n[;]\r\ne=\r\n");
+    document.WriteText("r", "k", "v");
+    EXPECT_EQ(document.ReadText("r", "e", "missing"), "missing");
+    EXPECT_EQ(IniDocument::Open(path_).ReadText("r", "e", "missing"), "missing");
 }
 
 TEST_F(IniDocumentTest, FirstOfDuplicatesIsReadAndWritten) {
@@ -232,6 +243,21 @@ TEST_F(IniDocumentTest, WriteFlagStoresOneOrZero) {
     EXPECT_EQ(Stored(), "[S]\r\non=1\r\noff=0\r\n");
     EXPECT_TRUE(document.ReadFlag("S", "on", false));
     EXPECT_FALSE(document.ReadFlag("S", "off", true));
+}
+
+TEST_F(IniDocumentTest, HeldWritesAreReadBackAndStoredTogetherOnCommit) {
+    IniDocument document = OpenWith("[S]\r\nk=old\r\n");
+    document.HoldWrites();
+    document.WriteText("S", "k", " new ");
+    document.WriteFlag("S", "on", true);
+    EXPECT_EQ(document.ReadText("S", "k", ""), "new");
+    EXPECT_EQ(Stored(), "[S]\r\nk=old\r\n");
+
+    document.Commit();
+    EXPECT_EQ(Stored(), "[S]\r\nk=new\r\non=1\r\n");
+    // Writes go through again after the commit.
+    document.WriteText("S", "k", "later");
+    EXPECT_EQ(Stored(), "[S]\r\nk=later\r\non=1\r\n");
 }
 
 TEST(IniDocument, EmptyPathKeepsTheDocumentInMemoryOnly) {

@@ -160,7 +160,7 @@ TEST_F(SettingsFileTest, ASuccessfulStartNeedsNoBackup) {
     EXPECT_EQ(table.Cells(ColName, 1), "Событие");
 }
 
-TEST_F(SettingsFileTest, TheEventFileIsWrittenAfterTheFirstEntry) {
+TEST_F(SettingsFileTest, AFailedEventFileLeavesTheSettingsFileAsItWas) {
     folder.Write("ternak.ini", Crlf({"[Настройки]", "Имя файла=old.bmp", "Имя шрифта=Old"}));
     std::filesystem::create_directory(folder.Path("ternak.dat")); // cannot be replaced
     settings.wallpaperPath = "new.bmp";
@@ -173,7 +173,7 @@ TEST_F(SettingsFileTest, TheEventFileIsWrittenAfterTheFirstEntry) {
         EXPECT_EQ(error.what(), "Unable to create file \"" + folder.Path("ternak.dat") + "\"");
     }
     EXPECT_EQ(folder.Read("ternak.ini"),
-              Crlf({"[Настройки]", "Имя файла=new.bmp", "Имя шрифта=Old"}));
+              Crlf({"[Настройки]", "Имя файла=old.bmp", "Имя шрифта=Old"}));
 }
 
 TEST_F(SettingsFileTest, ANormalisationFailureWritesNothing) {
