@@ -1,6 +1,7 @@
 // ternak: the reminder window in the notification area.
 
 #include "platform/app_dir.h"
+#include "platform/large_buffer.h"
 #include "platform/locale_date_format.h"
 #include "platform/today.h"
 #include "platform/wallpaper_installer.h"
@@ -10,6 +11,8 @@
 #include <QSystemTrayIcon>
 
 int main(int argc, char* argv[]) {
+    // The program stays running: an update's pictures must not stay resident after it.
+    ternak::platform::ReturnLargeBlocksOnFree();
     QApplication application(argc, argv);
     QApplication::setApplicationName("ternak");
     // Hiding the window into the notification area must not end the program; closing it does.

@@ -10,4 +10,9 @@ namespace ternak::platform {
 void* AllocateLargeBuffer(std::size_t size);
 void FreeLargeBuffer(void* buffer, std::size_t size);
 
+// Makes the general heap give blocks of a megabyte or more back to the system as soon as they are
+// freed. A long-running program that draws a picture of tens of megabytes once an hour should not
+// keep that memory in between.
+void ReturnLargeBlocksOnFree();
+
 } // namespace ternak::platform

@@ -1,12 +1,14 @@
 #include "platform/large_buffer.h"
 
 #include <cstdint>
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace ternak::platform {
 namespace {
 
 constexpr std::size_t LargePage = std::size_t{2} << 20;
+constexpr int LargeBlock = 1 << 20;
 
 std::size_t InLargePages(std::size_t size) {
     return (size + LargePage - 1) / LargePage * LargePage;
@@ -41,6 +43,12 @@ void FreeLargeBuffer(void* buffer, std::size_t size) {
     if (buffer != nullptr) {
         munmap(buffer, InLargePages(size));
     }
+}
+
+void ReturnLargeBlocksOnFree() {
+    // A fixed threshold: left to itself, the allocator raises it to the largest block freed so
+    // far, and the next picture then stays in the heap after it is freed.
+    mallopt(M_MMAP_THRESHOLD, LargeBlock);
 }
 
 } // namespace ternak::platform

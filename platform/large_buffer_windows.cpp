@@ -15,4 +15,7 @@ void FreeLargeBuffer(void* buffer, std::size_t) {
     }
 }
 
+// The Windows heap already gives blocks this large back to the system when they are freed.
+void ReturnLargeBlocksOnFree() {}
+
 } // namespace ternak::platform

@@ -8,18 +8,9 @@ ternak=$1
 root_shows=$2
 cli=unused
 source "$(dirname "$0")/../cli/test_lib.sh"
+source "$(dirname "$0")/tray_lib.sh"
 
 title="Напоминания на обоях"
-
-# wait_for SECONDS COMMAND...: until the command succeeds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.2
-    done
-}
 
 # A portable set-up: the program with its files in one folder.
 folder=$scratch/app
@@ -33,11 +24,8 @@ today=$(date +%d.%m.%Y)
 crlf 'День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно' \
     ";;;0;Сегодняшнее событие;$today;Да" >"$folder/ternak.dat"
 
-trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel --height 32 \
-    --SetDockType false --transparent false >/dev/null 2>&1 &
-trayer_pid=$!
-cleanup_steps+=("kill $trayer_pid 2>/dev/null")
-wait_for 10 xdotool search --class trayer || fail "trayer did not start"
+start_tray || fail "trayer did not start"
+cleanup_steps+=("kill $tray_pid 2>/dev/null")
 tray=$(xdotool search --class trayer | head -n 1)
 
 LC_ALL=ru_RU.UTF-8 "$folder/ternak" >"$scratch/ternak.log" 2>&1 &
