@@ -1,7 +1,7 @@
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/sibling_temp.h"
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -19,19 +19,9 @@ namespace fs = std::filesystem;
 
 // Opens a new, uniquely named file beside target; -1 when the folder does not allow it.
 int CreateSiblingTemp(const fs::path& target, fs::path& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const auto moment = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".";
-        name.append(target.filename().string())
-            .append(".tmp-")
-            .append(std::to_string(getpid()))
-            .append("-")
-            .append(std::to_string(stamp))
-            .append("-")
-            .append(std::to_string(counter++));
-        tempPath = folder / name;
+        tempPath = NextSiblingTempPath(target, getpid(), moment);
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;

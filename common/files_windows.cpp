@@ -1,8 +1,8 @@
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/sibling_temp.h"
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 #include <windows.h>
 
@@ -14,19 +14,9 @@ namespace fs = std::filesystem;
 // Creates a new, uniquely named file beside target; INVALID_HANDLE_VALUE when the folder does
 // not allow it.
 HANDLE CreateSiblingTemp(const fs::path& target, fs::path& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const ULONGLONG stamp = GetTickCount64();
+    const ULONGLONG moment = GetTickCount64();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring name = L".";
-        name.append(target.filename().wstring())
-            .append(L".tmp-")
-            .append(std::to_wstring(GetCurrentProcessId()))
-            .append(L"-")
-            .append(std::to_wstring(stamp))
-            .append(L"-")
-            .append(std::to_wstring(counter++));
-        tempPath = folder / name;
+        tempPath = NextSiblingTempPath(target, GetCurrentProcessId(), moment);
         const HANDLE file = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
