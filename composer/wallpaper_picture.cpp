@@ -49,15 +49,21 @@ QImage DecodeWithQt(const std::string& bytes, const std::string& path) {
         reader.setFormat(extension);
         reader.setDecideFormatFromContent(false);
     }
+    const auto tooLarge = [&] { return Error(Quoted(path) + " is too large a picture"); };
     const QSize size = reader.size();
     if (size.isValid() && qint64{size.width()} * size.height() > MaxPixels) {
-        throw Error(Quoted(path) + " is too large a picture");
+        throw tooLarge();
     }
     QImage picture = reader.read();
     if (picture.isNull()) {
         throw Error(Quoted(path) + ": " + reader.errorString().toStdString());
     }
-    return picture.convertToFormat(QImage::Format_BGR888);
+    // The 24-bit rows may need more memory than the decoded picture, or more than QImage holds.
+    QImage rows = picture.convertToFormat(QImage::Format_BGR888);
+    if (rows.isNull()) {
+        throw tooLarge();
+    }
+    return rows;
 }
 
 } // namespace

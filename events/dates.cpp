@@ -11,7 +11,9 @@ namespace {
 using namespace std::chrono;
 
 bool IsValidDate(unsigned y, unsigned m, unsigned d) {
-    return y >= 1 && y <= 9999 && year_month_day(year(static_cast<int>(y)), month(m), day(d)).ok();
+    // std::chrono::day and month keep one byte only, so 271 would pass for day 15.
+    return y >= 1 && y <= 9999 && m <= 12 && d <= 31 &&
+           year_month_day(year(static_cast<int>(y)), month(m), day(d)).ok();
 }
 
 Date ClampedDate(year y, month m, day d) {

@@ -12,6 +12,7 @@ case "${1:-}" in
         gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common)
     # The Windows build of the core and Wine to run its tests.
     packages+=(g++-mingw-w64-x86-64-posix wine64)
+    packages+=(clang libclang-rt-14-dev) # the fuzz targets: Clang and its libFuzzer runtime
     ;;
 --bench) packages+=(libbenchmark-dev imagemagick) ;;
 esac

@@ -2,8 +2,11 @@
 #include "composer/wallpaper_picture.h"
 #include "picture_fixture.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,43 @@ std::string BmpBytes(std::int32_t width, std::int32_t height, int bits, std::siz
     bytes[28] = static_cast<char>(bits);
     return bytes + std::string(dataBytes, '\x7f');
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// Lets the process map no more than `spare` bytes beyond what it maps now, as on a machine short
+// of memory, while it lives.
+class SpareMemoryLimit {
+public:
+    explicit SpareMemoryLimit(std::size_t spare) {
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        if (pages == 0 || getrlimit(RLIMIT_AS, &saved_) != 0) {
+            return;
+        }
+        rlimit limited = saved_;
+        limited.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + spare;
+        applied_ = setrlimit(RLIMIT_AS, &limited) == 0;
+    }
+    ~SpareMemoryLimit() {
+        if (applied_) {
+            setrlimit(RLIMIT_AS, &saved_);
+        }
+    }
+    SpareMemoryLimit(const SpareMemoryLimit&) = delete;
+    SpareMemoryLimit& operator=(const SpareMemoryLimit&) = delete;
+
+    bool Applied() const { return applied_; }
+
+private:
+    rlimit saved_{};
+    bool applied_ = false;
+};
 
 TEST(LoadWallpaper, ReadsQtsBmpRowsInTheirPlaces) {
     TempFolder folder;
@@ -94,6 +134,22 @@ TEST(LoadWallpaper, ExplainsWhatItCannotRead) {
     EXPECT_EQ(ErrorOf(folder.Path("png.bmp")).rfind('"' + folder.Path("png.bmp") + "\": ", 0), 0u);
     EXPECT_EQ(ErrorOf(folder.Path("empty.bmp")).rfind('"' + folder.Path("empty.bmp") + "\": ", 0),
               0u);
+}
+
+TEST(LoadWallpaper, ReportsAPictureWhoseRowsDoNotFitInMemory) {
+    if (AddressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer needs the address space the limit takes away";
+    }
+    TempFolder folder;
+    // Qt decodes these 7 x 15269888 one-bit pixels into 61 MB; their 24-bit rows take 366 MB.
+    const std::string path = folder.Write("tall.bmp", BmpBytes(7, -15269888, 1, 22));
+    std::string error;
+    {
+        const SpareMemoryLimit limit(std::size_t{200} << 20);
+        ASSERT_TRUE(limit.Applied());
+        error = ErrorOf(path);
+    }
+    EXPECT_EQ(error, '"' + path + "\" is too large a picture");
 }
 
 TEST(SaveWallpaper, WritesBmpWhateverTheExtensionAndReadsBackTheSame) {

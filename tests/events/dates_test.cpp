@@ -37,6 +37,11 @@ TEST(MakeDate, RejectsPartsThatFormNoDate) {
               "2025-13-1 is not a valid date specification");
     EXPECT_EQ(ErrorOf([] { MakeDate(2025, 65535, 0); }),
               "2025-65535-0 is not a valid date specification");
+    // Parts that would fit in one byte only modulo 256: 271 is no day 15, 257 no January.
+    EXPECT_EQ(ErrorOf([] { MakeDate(2025, 1, 271); }),
+              "2025-1-271 is not a valid date specification");
+    EXPECT_EQ(ErrorOf([] { MakeDate(2025, 257, 1); }),
+              "2025-257-1 is not a valid date specification");
 }
 
 TEST(SplitDate, GivesTheParts) {
@@ -129,8 +134,8 @@ TEST(ParseDateText, FailsOnTextsThatAreNoDate) {
         EXPECT_EQ(message(text), '"' + text + "\" is not a valid date format") << text;
     }
     EXPECT_EQ(message(""), "\"\" is not a valid date format");
-    for (std::string text :
-         {"31.02.2025", "29.02.2025", "0.1.2025", "1.13.2025", " ", "15 03", "1.1.0000"}) {
+    for (std::string text : {"31.02.2025", "29.02.2025", "0.1.2025", "1.13.2025", " ", "15 03",
+                             "1.1.0000", "271.01.2025", "01.257.2025", "2065"}) {
         EXPECT_EQ(message(text), "Invalid date") << text;
     }
 }
