@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds ternak with its tests and runs them all, then once more built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then cross-builds the part without Qt for Windows and runs its tests
-# under Wine.
+# UndefinedBehaviorSanitizer; runs every fuzz target briefly; then cross-builds the part without Qt
+# for Windows and runs its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +25,9 @@ ASAN_OPTIONS=abort_on_error=1:halt_on_error=1:detect_leaks=1 \
     UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp \
     TERNAK_REQUIRE_LOCALES=1 ctest --test-dir build/sanitize --output-on-failure -j2 --timeout 900
+
+# Every fuzz target for a short while from its seeds (a Clang build of its own in build/fuzz).
+./scripts/fuzz.sh 20
 
 # Windows: MinGW-w64 and Wine, headless, in a Wine prefix of this run's own.
 windows=build/windows
