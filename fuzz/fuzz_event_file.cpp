@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "events/event_file.h"
 #include "events/event_table.h"
+#include "events/table_builder.h"
 #include "invariant.h"
 #include "scratch_file.h"
 
@@ -16,18 +17,6 @@
 
 namespace ternak::fuzz {
 namespace {
-
-using Cells = std::vector<std::vector<std::string>>;
-
-Cells AllCells(const EventTable& table) {
-    Cells cells(static_cast<std::size_t>(table.RowCount()));
-    for (int row = 0; row < table.RowCount(); ++row) {
-        for (int col = 0; col < table.ColCount(); ++col) {
-            cells[static_cast<std::size_t>(row)].push_back(table.Cells(col, row));
-        }
-    }
-    return cells;
-}
 
 // A table unlike any loaded one, so that a change shows.
 EventTable MarkedTable() {
@@ -66,6 +55,8 @@ bool HoldsLineEnd(const std::string& cell) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ternak;
     using namespace ternak::fuzz;
+    using testing::AllCells;
+    using testing::Cells;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string path = WriteScratchFile("ternak.dat", bytes);
 

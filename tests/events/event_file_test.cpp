@@ -17,23 +17,13 @@
 namespace ternak {
 namespace {
 
+using testing::AllCells;
+using testing::Cells;
 using testing::ExpectFileError;
 
 using testing::TableOf;
 using testing::TempFolder;
 using namespace std::string_literals;
-
-using Cells = std::vector<std::vector<std::string>>;
-
-Cells AllCells(const EventTable& table) {
-    Cells cells(static_cast<std::size_t>(table.RowCount()));
-    for (int r = 0; r < table.RowCount(); ++r) {
-        for (int c = 0; c < table.ColCount(); ++c) {
-            cells[static_cast<std::size_t>(r)].push_back(table.Cells(c, r));
-        }
-    }
-    return cells;
-}
 
 // A table with a named event, so that an unwanted change shows.
 EventTable SampleTable() {

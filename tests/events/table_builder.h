@@ -6,6 +6,7 @@
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace ternak::testing {
 
@@ -31,6 +32,19 @@ inline Row RowAt(const EventTable& table, int r) {
         row[static_cast<std::size_t>(c)] = table.Cells(c, r);
     }
     return row;
+}
+
+// Every cell of the table, header row and all columns included, row by row.
+using Cells = std::vector<std::vector<std::string>>;
+
+inline Cells AllCells(const EventTable& table) {
+    Cells cells(static_cast<std::size_t>(table.RowCount()));
+    for (int r = 0; r < table.RowCount(); ++r) {
+        for (int c = 0; c < table.ColCount(); ++c) {
+            cells[static_cast<std::size_t>(r)].push_back(table.Cells(c, r));
+        }
+    }
+    return cells;
 }
 
 inline Date Ymd(int y, unsigned m, unsigned d) {
