@@ -20,7 +20,7 @@ crlf 'День;Месяц;Год;"за ...(дн)";Название;"Следую
     ';;;0;Потом;20.03.2025;Да' '10;;;0;Прошедшее;10.03.2025;Да' ';;;2;Поздравление;16.03.2025;Да' \
     >"$before/ternak.dat"
 files=(ternak.ini ternak.dat out.bmp)
-declare -A arguments=([save]=save [update]="update --no-install")
+declare -A arguments=([save]=save [update]="update --no-install") duration
 
 restore() {
     rm -rf "$work" && cp -r "$before" "$work"
@@ -30,7 +30,7 @@ now_us() {
     echo $(($(date +%s%N) / 1000))
 }
 
-# after_COMMAND: the files as a run to the end leaves them; duration_COMMAND: the shortest of a
+# after_COMMAND: the files as a run to the end leaves them; duration[COMMAND]: the shortest of a
 # few such runs.
 for command in save update; do
     shortest=
@@ -42,7 +42,7 @@ for command in save update; do
         took=$(($(now_us) - start))
         ((${shortest:-took} < took)) || shortest=$took
     done
-    declare "duration_$command=$shortest"
+    duration[$command]=$shortest
     cp -r "$work" "$scratch/after_$command"
 done
 for file in ternak.ini ternak.dat; do
@@ -58,9 +58,8 @@ killed=0 whole_old=0 whole_new=0
 for ((trial = 0; trial < trials; ++trial)); do
     command=save
     ((trial % 2)) && command=update
-    duration=duration_$command
     # A moment from the start to a little past the usual end of the run.
-    delay_us=$(((RANDOM * 32768 + RANDOM) % (${!duration} * 6 / 5 + 1)))
+    delay_us=$(((RANDOM * 32768 + RANDOM) % (duration[$command] * 6 / 5 + 1)))
     restore
     "$cli" --today 2025-03-15 --date-format dd.MM.yyyy --dir "$work" ${arguments[$command]} \
         >/dev/null 2>&1 &
@@ -83,7 +82,7 @@ done
 
 echo "$trials trials ($((trials / 2)) saves, $((trials - trials / 2)) updates), $killed killed" \
     "before the end; files written found old: $whole_old, new: $whole_new"
-echo "uninterrupted: save $duration_save µs, update $duration_update µs"
+echo "uninterrupted: save ${duration[save]} µs, update ${duration[update]} µs"
 # The moments must reach into the runs, or the trial shows nothing.
 ((killed >= trials / 10)) || fail "only $killed of $trials runs were killed before their end"
 finish
