@@ -69,8 +69,8 @@ void Actions(Session& session, const Arguments& args, std::ostream& out) {
         << " reopen=" << state.reopenEnabled << '\n';
 }
 
-// Appends the event and ends the edit as the grid does: a missing flag becomes "Да" and the
-// table is put in order.
+// Appends the event and ends the edit as the grid does: a named event without a flag becomes
+// "Да" and the table is put in order; a row without a name is left as typed.
 void Add(Session& session, const Arguments& args, std::ostream&) {
     std::array<std::string, EventColumnCount> cells{};
     cells[ColLeadDays] = std::string("0"); // a literal trips a false GCC 12 -Wrestrict
@@ -98,8 +98,7 @@ void Add(Session& session, const Arguments& args, std::ostream&) {
     for (int col = 0; col < EventColumnCount; ++col) {
         table.Cells(col, row) = cells[static_cast<std::size_t>(col)];
     }
-    table.Cells(ColActive, row) = ActiveYes;
-    NormalizeEvents(table, session.Dates());
+    FinishRowEdit(table, row, session.Dates());
     session.SaveEvents();
 }
 

@@ -1,6 +1,7 @@
 #include "composer/line_building.h"
 
 #include "events/integer_text.h"
+#include "events/next_date_text.h"
 #include "events/occurrence.h"
 
 #include <chrono>
@@ -23,7 +24,7 @@ std::int64_t DaysUntil(Date date, Date today) {
 bool BuildRow(EventTable& table, int row, const DateContext& dates, int maxLength, bool autoAdvance,
               ReminderLines& lines) {
     const std::string& name = table.Cells(ColName, row);
-    const Date next = ParseDateText(table.Cells(ColNextDate, row), dates.format, dates.today);
+    const Date next = ParseNextDateText(table.Cells(ColNextDate, row), dates);
     // Compared in 64 bits: any 32-bit lead, either sign, counted from any date.
     const std::int64_t lead = ParseInteger(table.Cells(ColLeadDays, row));
     const std::int64_t daysToGo = DaysUntil(next, dates.today);

@@ -1,6 +1,7 @@
 #include "events/normalize.h"
 
 #include "common/errors.h"
+#include "events/next_date_text.h"
 #include "events/occurrence.h"
 
 #include <algorithm>
@@ -15,14 +16,21 @@
 namespace ternak {
 namespace {
 
+// A named row keeps a next date that reads as a date, unless it is the one rows without a name
+// are held at: a row named after it was held there would otherwise stay at 1 January 1900.
+bool HasOwnNextDate(const std::string& nextDate, const DateContext& context) {
+    Date unused;
+    return nextDate != NamelessNextDate &&
+           TryParseDateText(nextDate, context.format, context.today, unused);
+}
+
 void FillIn(EventTable& table, const DateContext& context) {
     const int last = table.RowCount() - 1;
     for (int row = 1; row <= last; ++row) {
         std::string& nextDate = table.Cells(ColNextDate, row);
         if (table.Cells(ColName, row).empty()) {
             nextDate = NamelessNextDate;
-        } else if (Date unused;
-                   !TryParseDateText(nextDate, context.format, context.today, unused)) {
+        } else if (!HasOwnNextDate(nextDate, context)) {
             nextDate = FormatDateText(NextEventDate(table, row, true, "", context), context.format);
         }
         std::string& active = table.Cells(ColActive, row);
@@ -115,8 +123,7 @@ private:
     std::exception_ptr ReadDates(Group& group) {
         group.days.assign(group.rows.size(), NotRead);
         const auto read = [&](std::size_t k) {
-            const Date date = ParseDateText(table_.Cells(ColNextDate, group.rows[k]),
-                                            context_.format, context_.today);
+            const Date date = ParseNextDateText(table_.Cells(ColNextDate, group.rows[k]), context_);
             group.days[k] = std::chrono::sys_days(date).time_since_epoch().count();
         };
         std::exception_ptr failure;

@@ -1,6 +1,7 @@
 #include "events/occurrence.h"
 
 #include "events/integer_text.h"
+#include "events/next_date_text.h"
 
 namespace ternak {
 
@@ -10,9 +11,7 @@ Date NextEventDate(const EventTable& table, int row, bool fromToday, const DateC
 
 Date NextEventDate(const EventTable& table, int row, bool fromToday, std::string_view nextDateText,
                    const DateContext& context) {
-    const auto readDate = [&](std::string_view text) {
-        return ParseDateText(text, context.format, context.today);
-    };
+    const auto readDate = [&](std::string_view text) { return ParseNextDateText(text, context); };
     const Date base = !fromToday && !nextDateText.empty() ? readDate(nextDateText) : context.today;
     DateParts parts = SplitDate(base);
 

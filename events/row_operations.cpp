@@ -1,6 +1,7 @@
 #include "events/row_operations.h"
 
 #include "common/errors.h"
+#include "events/next_date_text.h"
 #include "events/normalize.h"
 #include "events/occurrence.h"
 
@@ -61,7 +62,7 @@ void ReopenEvent(EventTable& table, int r, const DateContext& context, bool& dat
 
 void ChangeNextDate(EventTable& table, int r, const DateContext& context,
                     const PickDate& pickDate) {
-    const Date current = ParseDateText(table.Cells(ColNextDate, r), context.format, context.today);
+    const Date current = ParseNextDateText(table.Cells(ColNextDate, r), context);
     const EventTable::RowId event = table.IdOfRow(r);
     const Date chosen = pickDate(current);
     // While the user picked, the hourly update may have moved the event to another row.
@@ -71,6 +72,15 @@ void ChangeNextDate(EventTable& table, int r, const DateContext& context,
     }
     table.Cells(ColNextDate, *row) = FormatDateText(chosen, context.format);
     NormalizeEvents(table, context);
+}
+
+bool FinishRowEdit(EventTable& table, int r, const DateContext& context) {
+    if (table.Cells(ColName, r).empty() || !table.Cells(ColActive, r).empty()) {
+        return false;
+    }
+    table.Cells(ColActive, r) = ActiveYes;
+    NormalizeEvents(table, context);
+    return true;
 }
 
 RowActionState RowActionStateOf(const EventTable& table, int r) {

@@ -1,6 +1,5 @@
 #include "ui/event_grid.h"
 
-#include "events/normalize.h"
 #include "events/row_operations.h"
 #include "ui/event_table_model.h"
 #include "ui/flag_chooser.h"
@@ -77,10 +76,9 @@ void EventGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
 
 void EventGrid::FinishEdit(EventTable::RowId edited) {
     const std::optional<int> row = table_.RowOfId(edited);
-    if (!row || table_.Cells(ColName, *row).empty() || !table_.Cells(ColActive, *row).empty()) {
+    if (!row) {
         return;
     }
-    table_.Cells(ColActive, *row) = ActiveYes;
     // The current cell stays with its event when the rows are reordered.
     const int column = currentIndex().column();
     const int currentRow = CurrentRow();
@@ -90,7 +88,9 @@ void EventGrid::FinishEdit(EventTable::RowId edited) {
         ShowTableAt(current ? table_.RowOfId(*current).value_or(currentRow) : currentRow, column);
     };
     try {
-        NormalizeEvents(table_, services_.dates());
+        if (!FinishRowEdit(table_, *row, services_.dates())) {
+            return;
+        }
     } catch (const Error& error) {
         showAnew();
         services_.reportError(error);

@@ -77,9 +77,9 @@ done
 folder=$scratch/format
 mkdir -p "$folder"
 crlf "$header" '15;;;3;Интернет;;' ';;;;;;' >"$folder/ternak.dat"
-"$cli" --dir "$folder" --today 2025-03-15 --date-format yyyy-mm-dd normalize 2>"$scratch/err"
-status=$?
-expect_status 1 "nameless date under a dashed format"
+"$cli" --dir "$folder" --today 2025-03-15 --date-format yyyy-mm-dd normalize ||
+    fail "dashed pattern"
+grep -q '2025-04-15' "$folder/ternak.dat" || fail "date written with the pattern's separator"
 "$cli" --dir "$folder" --today 2025-03-15 --date-format dd/mm/yyyy --date-separator . normalize ||
     fail "slash pattern with a dot separator"
 grep -q '15.04.2025' "$folder/ternak.dat" || fail "date written with the given separator"
@@ -134,5 +134,16 @@ run --dir "$folder" save
 expect_status 1 "save after a bad setting"
 [[ $err == '"yes" is not a valid boolean.' ]] || fail "message: $err"
 [[ $(od -c <"$folder/ternak.dat") == "$before" ]] || fail "the event file changed"
+
+# add with an empty name ends as the edit of a row without a name ends: the row gets no flag
+# and nothing is put in order.
+folder=$scratch/add-nameless
+mkdir -p "$folder"
+crlf "$header" '20;;;0;Позже;20.03.2025;Да' '5;;;0;Раньше;;' >"$folder/ternak.dat"
+run --dir "$folder" add --day 7 ""
+expect_status 0 "add without a name"
+expected=$(crlf "$header" '20;;;0;Позже;20.03.2025;Да' '5;;;0;Раньше;;' '7;;;0;;;' | od -c)
+[[ $(od -c <"$folder/ternak.dat") == "$expected" ]] ||
+    fail "add without a name wrote: $(cat -A "$folder/ternak.dat")"
 
 finish

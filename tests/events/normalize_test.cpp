@@ -1,4 +1,5 @@
 #include "common/errors.h"
+#include "events/next_date_text.h"
 #include "events/normalize.h"
 #include "events/occurrence.h"
 #include "table_builder.h"
@@ -97,30 +98,65 @@ TEST(NormalizeEvents, AFailedComputationKeepsWhatWasWrittenBefore) {
     EXPECT_EQ(RowAt(table, 3), (Row{"12", "", "", "", "below", "", ""}));
 }
 
+// A format whose written dates do not read back: the text after the year is no part of a date.
+const DateContext UnreadableWrittenDates{testing::Ymd(2025, 3, 15), {"dd.MM.yyyy 'г.'", '.'}};
+
 TEST(NormalizeEvents, AnUnreadableDateInTheOrderingKeepsTheExchangesMadeBefore) {
-    // Under day-first with "-" the nameless row's "01.01.1900" does not read.
-    const DateContext context{testing::Ymd(2025, 3, 15), {"dd-mm-yyyy", '-'}};
     EventTable table = TableOf({
-        {"", "", "", "", "late", "01-06-2025", "Да"},
-        {"", "", "", "", "early", "01-04-2025", "Да"},
-        {"", "", "", "", "", "", "Да"},
-        {"", "", "", "", "middle", "01-05-2025", "x"},
-        {"", "", "", "", "first", "01-01-2025", "x"},
+        {"", "", "", "", "late", "01.06.2025", "Да"},
+        {"", "", "", "", "early", "01.04.2025", "Да"},
+        {"5", "", "", "", "computed", "", "Да"},
+        {"", "", "", "", "middle", "01.05.2025", "x"},
+        {"", "", "", "", "first", "01.01.2025", "x"},
     });
-    EXPECT_THROW(NormalizeEvents(table, context), ConversionError);
-    EXPECT_EQ(Column(table, ColName), (Texts{"late", "early", "", "first", "middle"}));
+    EXPECT_THROW(NormalizeEvents(table, UnreadableWrittenDates), ConversionError);
+    EXPECT_EQ(Column(table, ColName), (Texts{"late", "early", "computed", "first", "middle"}));
+    EXPECT_EQ(table.Cells(ColNextDate, 3), "05.04.2025 г.");
+}
+
+// Rows without a name are held at "01.01.1900" under every date format, and that text sorts as
+// 1 January 1900 under every one; a named row that holds it gets its date computed.
+TEST(NormalizeEvents, HoldsRowsWithoutANameAtTheSameTextUnderEveryFormat) {
+    struct FormatCase {
+        DateFormat format;
+        Texts dates;
+    };
+    const FormatCase cases[] = {
+        {{"MM/dd/yy", '/'}, {"01.01.1900", "01.01.1900", "03/20/25", "04/15/25", "04/15/25"}},
+        {{"M/d/yyyy", '/'}, {"01.01.1900", "01.01.1900", "3/20/2025", "4/15/2025", "4/15/2025"}},
+        {{"yyyy-MM-dd", '-'},
+         {"01.01.1900", "01.01.1900", "2025-03-20", "2025-04-15", "2025-04-15"}},
+        {{"dd.MM.yyyy", '.'},
+         {"01.01.1900", "01.01.1900", "20.03.2025", "15.04.2025", "15.04.2025"}},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.format.pattern);
+        EventTable table = TableOf({
+            {"15", "", "", "", "named while held", "01.01.1900", "Да"},
+            {"20", "", "", "", "monthly", "", ""},
+            {"", "", "", "", "", "", ""},
+            {"15", "", "", "", "unreadable", "31.31.31.31", ""},
+            {"", "", "", "", "", "10.10.2030", ""},
+        });
+        NormalizeEvents(table, {testing::Ymd(2025, 3, 15), c.format});
+        EXPECT_EQ(Column(table, ColName),
+                  (Texts{"", "", "monthly", "unreadable", "named while held"}));
+        EXPECT_EQ(Column(table, ColNextDate), c.dates);
+        EXPECT_EQ(Column(table, ColActive), (Texts{"Да", "Да", "Да", "Да", "Да"}));
+    }
 }
 
 // The ordering passes written out step by step, re-reading date texts on every comparison.
 void LiteralNormalize(EventTable& table, const DateContext& context) {
     const auto read = [&](int row) {
-        return ParseDateText(table.Cells(ColNextDate, row), context.format, context.today);
+        return ParseNextDateText(table.Cells(ColNextDate, row), context);
     };
     int n = table.RowCount() - 1;
     for (int i = 1; i <= n; ++i) {
         if (!table.Cells(ColName, i).empty()) {
             Date unused;
-            if (!TryParseDateText(table.Cells(ColNextDate, i), context.format, context.today,
+            if (table.Cells(ColNextDate, i) == NamelessNextDate ||
+                !TryParseDateText(table.Cells(ColNextDate, i), context.format, context.today,
                                   unused)) {
                 table.Cells(ColNextDate, i) =
                     FormatDateText(NextEventDate(table, i, true, "", context), context.format);
@@ -171,8 +207,8 @@ std::string Outcome(EventTable& table, const DateContext& context, bool literal)
 }
 
 // Rows drawn from short lists of texts, so that equal dates and every kind of row are common.
-// About one row in `oddOneIn` has no name (its "01.01.1900" does not read under a dashed
-// format), and as many have a day that February lacks (a date that may not be computable).
+// About one row in `oddOneIn` has no name, one named row holds "01.01.1900", and as many have a
+// day that February lacks (a date that may not be computable).
 EventTable RandomTable(std::mt19937& random, int rows, int oddOneIn) {
     const auto pick = [&](std::initializer_list<const char*> choices) {
         std::uniform_int_distribution<std::size_t> index(0, choices.size() - 1);
@@ -186,8 +222,9 @@ EventTable RandomTable(std::mt19937& random, int rows, int oddOneIn) {
         table.Cells(ColMonth, r) = pick({"", "", "", "2", "3", "12"});
         table.Cells(ColYear, r) = pick({"", "", "", "", "1960", "2024", "2026"});
         table.Cells(ColName, r) = odd() ? "" : pick({"x", "y", "z", "w"});
-        table.Cells(ColNextDate, r) = pick(
-            {"", "", "10.03.2025", "15.03.2025", "1.4.2025", "01.04.2025", "20.12.2024", "bad"});
+        table.Cells(ColNextDate, r) = odd() ? std::string(NamelessNextDate)
+                                            : pick({"", "", "10.03.2025", "15.03.2025", "1.4.2025",
+                                                    "01.04.2025", "20.12.2024", "bad"});
         table.Cells(ColActive, r) = pick({"", "Да", "Да", "Нет", "да"});
     }
     return table;
@@ -215,7 +252,8 @@ TEST(NormalizeEvents, MatchesTheLiteralPassesOnRandomTables) {
     for (int round = 0; round < 400; ++round) {
         const int rows = std::uniform_int_distribution<int>(0, 40)(random);
         const EventTable original = RandomTable(random, rows, 4);
-        for (const DateContext& context : {ReferenceContext(), DashedContext}) {
+        for (const DateContext& context :
+             {ReferenceContext(), DashedContext, UnreadableWrittenDates}) {
             SCOPED_TRACE("round " + std::to_string(round) + ", " + context.format.pattern);
             ExpectLikeTheLiteralPasses(original, context);
             if (HasFailure()) {
@@ -233,7 +271,8 @@ TEST(NormalizeEvents, MatchesTheLiteralPassesOnLargeTables) {
     for (int round = 0; round < 40; ++round) {
         const int rows = std::uniform_int_distribution<int>(100, 400)(random);
         const EventTable original = RandomTable(random, rows, 200);
-        for (const DateContext& context : {ReferenceContext(), DashedContext}) {
+        for (const DateContext& context :
+             {ReferenceContext(), DashedContext, UnreadableWrittenDates}) {
             SCOPED_TRACE("round " + std::to_string(round) + ", " + context.format.pattern);
             const EventTable once = ExpectLikeTheLiteralPasses(original, context);
             ExpectLikeTheLiteralPasses(once, context);

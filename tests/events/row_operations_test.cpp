@@ -179,6 +179,55 @@ TEST(ChangeNextDate, StaysWithItsEventWhenTheTableIsReorderedMeanwhile) {
     EXPECT_EQ(NameAndDate(table, 1), "A@02.04.2025@Да");
 }
 
+// Every operation on a row without a name works under every date format: its "01.01.1900"
+// reads, and the normalisation after it puts the text back.
+TEST(RowOperations, WorkOnARowWithoutANameUnderEveryFormat) {
+    const DateFormat formats[] = {
+        {"MM/dd/yy", '/'}, {"M/d/yyyy", '/'}, {"yyyy-MM-dd", '-'}, {"dd.MM.yyyy", '.'}};
+    for (const DateFormat& format : formats) {
+        SCOPED_TRACE(format.pattern);
+        const DateContext context{Ymd(2025, 3, 15), format};
+        EventTable table = TableOf({{"", "", "", "", "", "01.01.1900", "Да"}});
+        bool changed = false;
+        MarkEventDone(table, 1, context, changed);
+        EXPECT_EQ(NameAndDate(table, 1), "@01.01.1900@Да");
+        Date offered{};
+        ChangeNextDate(table, 1, context, [&](Date initial) {
+            offered = initial;
+            return Ymd(2030, 1, 1);
+        });
+        EXPECT_EQ(offered, Ymd(1900, 1, 1));
+        EXPECT_EQ(NameAndDate(table, 1), "@01.01.1900@Да");
+        CloseEvent(table, 1, context, changed);
+        EXPECT_EQ(NameAndDate(table, 1), "@01.01.1900@Нет");
+        ReopenEvent(table, 1, context, changed);
+        EXPECT_EQ(NameAndDate(table, 1), "@01.01.1900@Да");
+    }
+}
+
+TEST(FinishRowEdit, FlagsAndOrdersANamedRowWithoutAFlagOnly) {
+    EventTable table = TableOf({{"20", "", "", "", "later", "20.03.2025", "Да"},
+                                {"", "", "", "", "", "", ""},
+                                {"16", "", "", "", " ", "", ""},
+                                {"16", "", "", "", "flagged", "", "Нет"}});
+    // Without a name, or with a flag, the row stays as typed and nothing is put in order.
+    EXPECT_FALSE(FinishRowEdit(table, 2, ReferenceContext()));
+    EXPECT_FALSE(FinishRowEdit(table, 4, ReferenceContext()));
+    EXPECT_EQ(NameAndDate(table, 2), "@@");
+    EXPECT_EQ(NameAndDate(table, 4), "flagged@@Нет");
+    // A name of blanks counts as a name.
+    EXPECT_TRUE(FinishRowEdit(table, 3, ReferenceContext()));
+    EXPECT_EQ(NameAndDate(table, 1), "@01.01.1900@Да");
+    EXPECT_EQ(NameAndDate(table, 2), " @16.03.2025@Да");
+    EXPECT_EQ(NameAndDate(table, 3), "later@20.03.2025@Да");
+}
+
+TEST(FinishRowEdit, KeepsTheFlagWhenTheOrderingFails) {
+    EventTable table = TableOf({{"29", "2", "", "", "leap", "", ""}});
+    EXPECT_THROW(FinishRowEdit(table, 1, ReferenceContext()), ConversionError);
+    EXPECT_EQ(NameAndDate(table, 1), "leap@@Да");
+}
+
 TEST(RowActionStateOf, FollowsTheFlagAndTheTrimmedDateParts) {
     struct Case {
         Row row;

@@ -75,12 +75,13 @@ class MainWindowTest : public QObject {
 
 private:
     std::unique_ptr<testing::TempFolder> folder_;
+    DateFormat dateFormat_ = DateFormat::Reference();
 
     std::unique_ptr<MainWindow> NewWindow(bool tray = true) {
         WindowEnvironment environment;
         environment.appDir = folder_->Path("");
         environment.defaultOutputPath = folder_->Path("rs.bmp");
-        environment.dateFormat = DateFormat::Reference();
+        environment.dateFormat = dateFormat_;
         environment.today = [] { return Day(2025, 3, 15); };
         environment.trayAvailable = tray;
         return std::make_unique<MainWindow>(std::move(environment));
@@ -106,6 +107,7 @@ private:
 private slots:
     void init() {
         folder_ = std::make_unique<testing::TempFolder>();
+        dateFormat_ = DateFormat::Reference();
         // No wallpaper chosen: every update only asks for one. The box is answered for the tests.
         WriteSettings({});
     }
@@ -124,6 +126,36 @@ private slots:
         QCOMPARE(window->Table().RowCount(), 2);
         QCOMPARE(window->findChild<QLabel*>("Label8")->text(), QString("Arial;14"));
         QVERIFY(!window->DataChanged());
+    }
+
+    void firstStartWorksUnderEveryDateFormat_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("MM/dd/yy") << "MM/dd/yy"
+                                  << "/";
+        QTest::newRow("M/d/yyyy") << "M/d/yyyy"
+                                  << "/";
+        QTest::newRow("yyyy-MM-dd") << "yyyy-MM-dd"
+                                    << "-";
+        QTest::newRow("dd.MM.yyyy") << "dd.MM.yyyy"
+                                    << ".";
+    }
+
+    // The empty row of a first start is held at "01.01.1900" under every format: the update,
+    // the close and its save go through.
+    void firstStartWorksUnderEveryDateFormat() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, separator);
+        dateFormat_ = {pattern.toStdString(), separator.toLatin1().front()};
+        std::filesystem::remove(folder_->Path("ternak.ini"));
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        QCOMPARE(request.Text(), QString("ternak|Выберите файл с обоями рабочего стола"));
+        QCOMPARE(window->Table().Cells(ColNextDate, 1), std::string("01.01.1900"));
+        QCloseEvent close;
+        QApplication::sendEvent(window.get(), &close);
+        QVERIFY(close.isAccepted());
+        QVERIFY(folder_->Read("ternak.dat").find(";;;;;01.01.1900;Да") != std::string::npos);
     }
 
     void dataChangedFollowsTheUsersEdits() {
