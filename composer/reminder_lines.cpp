@@ -31,17 +31,31 @@ void ReminderLines::Clear() {
 }
 
 void ReminderLines::AddReminderLine(std::string_view text, int maxLength) {
+    if (count_ == SlotCount) {
+        return;
+    }
     if (maxLength < ShortestWrapLength) {
         Store(std::string(text));
         return;
     }
     const auto limit = static_cast<std::size_t>(maxLength);
-    std::string line(text);
-    while (line.size() > limit) {
-        const std::size_t head = HeadLength(line, limit);
-        Store(line.substr(0, head));
-        line = std::string(ContinuationPrefix) + line.substr(head);
+    // The line to split is prefix followed by rest. Only its first limit bytes are copied, and
+    // the splitting stops with the last slot, so a name of megabytes costs what fits.
+    std::string_view prefix;
+    std::string_view rest = text;
+    while (prefix.size() + rest.size() > limit) {
+        if (count_ == SlotCount) {
+            return;
+        }
+        std::string line(prefix);
+        line += rest.substr(0, limit - prefix.size());
+        line.resize(HeadLength(line, limit));
+        rest.remove_prefix(line.size() - prefix.size());
+        Store(std::move(line));
+        prefix = ContinuationPrefix;
     }
+    std::string line(prefix);
+    line += rest;
     Store(std::move(line));
 }
 

@@ -95,5 +95,35 @@ TEST(ReminderLines, DropsLinesBeyondTheLastSlot) {
     EXPECT_EQ(lines.Lines()[99], "● ");
 }
 
+// Only what fits into the slots is wrapped: a name of megabytes gives the lines its beginning
+// gives, up to the last slot.
+TEST(ReminderLines, NameOfMegabytesFillsTheSlotsWithTheLinesOfItsBeginning) {
+    constexpr std::size_t Megabytes = 8u << 20;
+    // Every continuation line holds one word and its blank; the first is the bullet alone.
+    std::string words = "● ";
+    while (words.size() < Megabytes) {
+        words += "abcdefghi ";
+    }
+    ReminderLines regular;
+    regular.AddReminderLine(words, 12);
+    Lines expected{"● "};
+    expected.resize(ReminderLines::SlotCount, "  abcdefghi ");
+    EXPECT_EQ(Filled(regular), expected);
+
+    // 100 lines of 40 bytes take less than 4 KB of the name.
+    std::string name = "● ";
+    while (name.size() < Megabytes) {
+        name += "День рождения мамы и папы, Поздравление! ";
+    }
+    ReminderLines whole;
+    ReminderLines beginning;
+    whole.AddReminderLine("● Чай", 40);
+    beginning.AddReminderLine("● Чай", 40);
+    whole.AddReminderLine(name, 40);
+    beginning.AddReminderLine(name.substr(0, 8 * 1024), 40);
+    EXPECT_EQ(whole.LineCount(), ReminderLines::SlotCount);
+    EXPECT_EQ(Filled(whole), Filled(beginning));
+}
+
 } // namespace
 } // namespace ternak
