@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,12 @@ inline void ExpectFileError(const std::function<void()>& call, const std::string
 // Why files have no POSIX permission bits here, or nothing when they have.
 std::optional<std::string> NoPermissionBits();
 
-// Why a file's permission bits do not keep this process out, or nothing when they do.
+// Why a file's permission bits do not keep this process out, or nothing when they do; fails the
+// test when TERNAK_REQUIRE_PERMISSIONS is set and they do not. The tests that call it belong in
+// suites named *PermissionTest, which CTest runs again as an unprivileged user where the suite
+// runs as root; the POSIX version fails a test in a suite named otherwise.
 std::optional<std::string> PermissionsDoNotBind();
+inline constexpr std::string_view PermissionSuiteSuffix = "PermissionTest";
 
 // Lets the process write files no longer than the limit, as a full disk would, while it lives.
 class FileSizeLimit {

@@ -1,6 +1,8 @@
 #include "common/file_faults.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <string_view>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,10 +13,20 @@ std::optional<std::string> NoPermissionBits() {
 }
 
 std::optional<std::string> PermissionsDoNotBind() {
-    if (geteuid() == 0) {
-        return "permissions do not bind root";
+    // Only the suites named so run again as an unprivileged user where the tests run as root.
+    const std::string_view suite =
+        ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    if (!suite.ends_with(PermissionSuiteSuffix)) {
+        ADD_FAILURE() << "a test of permissions belongs in a suite named *"
+                      << PermissionSuiteSuffix;
     }
-    return std::nullopt;
+    if (geteuid() != 0) {
+        return std::nullopt;
+    }
+    if (std::getenv("TERNAK_REQUIRE_PERMISSIONS") != nullptr) {
+        ADD_FAILURE() << "runs as root, where it was to run as an unprivileged user";
+    }
+    return "permissions do not bind root; CTest runs this test again as an unprivileged user";
 }
 
 FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {

@@ -100,7 +100,7 @@ TEST(WriteFileAtomically, PlaceWhereNoFileCanBeCreatedFails) {
     EXPECT_EQ(folder.Read("plain"), "x");
 }
 
-TEST(WriteFileAtomically, ReadOnlyFileFailsAndStaysUnchanged) {
+TEST(WriteFileAtomicallyPermissionTest, ReadOnlyFileFailsAndStaysUnchanged) {
     if (const auto why = PermissionsDoNotBind()) {
         GTEST_SKIP() << *why;
     }

@@ -45,6 +45,9 @@ protected:
     TempFolder folder;
 };
 
+// The tests that need file permissions to bind: run again as an unprivileged user under root.
+using EventFilePermissionTest = EventFileTest;
+
 const std::string ExampleBytes =
     "День;Месяц;Год;\"за ...(дн)\";Название;\"Следующая дата\";Активно\r\n"
     "8;3;;1;\"Новое событие\";08.03.2017;Да\r\n"
@@ -226,7 +229,7 @@ TEST_F(EventFileTest, UnreadableFileFailsAndKeepsTheTable) {
     }
 }
 
-TEST_F(EventFileTest, FileWithoutReadPermissionFailsAndKeepsTheTable) {
+TEST_F(EventFilePermissionTest, FileWithoutReadPermissionFailsAndKeepsTheTable) {
     if (const auto why = testing::PermissionsDoNotBind()) {
         GTEST_SKIP() << *why;
     }

@@ -42,6 +42,9 @@ protected:
     std::string path_ = folder_.Path("ternak.ini");
 };
 
+// The tests that need file permissions to bind: run again as an unprivileged user under root.
+using IniDocumentPermissionTest = IniDocumentTest;
+
 struct RewriteCase {
     std::string name;
     std::string file;
@@ -298,7 +301,7 @@ TEST_F(IniDocumentTest, FolderAtThePathReadsEmptyAndCannotBeWritten) {
     EXPECT_TRUE(fs::is_directory(path_));
 }
 
-TEST_F(IniDocumentTest, UnreadableFileIsReported) {
+TEST_F(IniDocumentPermissionTest, UnreadableFileIsReported) {
     if (const auto why = testing::PermissionsDoNotBind()) {
         GTEST_SKIP() << *why;
     }
@@ -312,7 +315,7 @@ TEST_F(IniDocumentTest, UnreadableFileIsReported) {
     }
 }
 
-TEST_F(IniDocumentTest, ReadOnlyFileIsReadButNotReplaced) {
+TEST_F(IniDocumentPermissionTest, ReadOnlyFileIsReadButNotReplaced) {
     if (const auto why = testing::PermissionsDoNotBind()) {
         GTEST_SKIP() << *why;
     }
