@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds ternak (Release) and runs it on the bundled example: the window when a desktop session
-# is there, else one headless update of the wallpaper picture.
+# is there, else one headless update of the wallpaper picture, whose lines it prints.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,5 +20,12 @@ fi
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
     exec "$bin/ternak"
 fi
-"$bin/ternak-cli" --dir "$bin" update
-echo "No desktop session: the reminders were drawn into $bin/reminders.bmp"
+# No desktop to install the picture on: it is only written, and the lines it shows are printed.
+lines=$("$bin/ternak-cli" --dir "$bin" update --no-install)
+picture=$("$bin/ternak-cli" --dir "$bin" settings | sed -n 's/^outputPath=//p')
+if [[ -n $lines ]]; then
+    echo "No desktop session: the reminders were drawn into $picture:"
+    printf '%s\n' "$lines"
+else
+    echo "No desktop session: no reminder is due today; the picture was written to $picture"
+fi
