@@ -20,11 +20,6 @@ settings_for() {
     crlf "[Настройки]" "Имя файла=$1" "Имя исправленной картинки=$folder/out.bmp"
 }
 
-# Every file of the folder with its checksum.
-fingerprint() {
-    (cd "$folder" && find . -type f -print0 | sort -z | xargs -0 md5sum)
-}
-
 # kind | seed | what the seed replaces | command | the message ("@" stands for the seed's path)
 cases=(
     "truncated pixel rows|fuzz_picture/bad_truncated_rows.bmp|wallpaper|update --no-install|\"@\" is not a complete BMP picture"
@@ -53,14 +48,10 @@ for entry in "${cases[@]}"; do
     events) cp "$corpus/$seed" "$folder/ternak.dat" ;;
     settings) cp "$corpus/$seed" "$folder/ternak.ini" ;;
     esac
-    before=$(fingerprint)
+    before=$(fingerprint "$folder")
 
     run --dir "$folder" $command
-    expected=${message//@/$path}
-    [[ $status == 1 ]] || fail "$kind: status $status"
-    [[ -z $out ]] || fail "$kind: printed $out"
-    [[ $err == "$expected" ]] || fail "$kind: said '$err', not '$expected'"
-    [[ $(fingerprint) == "$before" ]] || fail "$kind: the folder's files changed"
+    expect_clean_failure "$kind" "${message//@/$path}" "$folder" "$before"
 done
 
 finish

@@ -24,6 +24,20 @@ crlf() {
     printf '%s\r\n' "$@"
 }
 
+# Every file under the folder with its checksum, so that a file written or changed shows.
+fingerprint() {
+    (cd "$1" && find . -type f -print0 | sort -z | xargs -0 md5sum)
+}
+
+# expect_clean_failure WHAT MESSAGE FOLDER BEFORE: the last run ended with status 1, MESSAGE alone
+# on stderr and nothing on stdout, and the folder's files are as their fingerprint BEFORE was.
+expect_clean_failure() {
+    [[ $status == 1 ]] || fail "$1: status $status"
+    [[ -z $out ]] || fail "$1: printed $out"
+    [[ $err == "$2" ]] || fail "$1: said '$err', not '$2'"
+    [[ $(fingerprint "$3") == "$4" ]] || fail "$1: the folder's files changed"
+}
+
 finish() {
     exit $((failures > 0))
 }

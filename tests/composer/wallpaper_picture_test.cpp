@@ -1,12 +1,10 @@
 #include "common/errors.h"
+#include "common/spare_memory_limit.h"
 #include "composer/wallpaper_picture.h"
 #include "picture_fixture.h"
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +12,7 @@ namespace ternak {
 namespace {
 
 using testing::PixelAt;
+using testing::SpareMemoryLimit;
 using testing::TempFolder;
 using testing::WritePicture;
 
@@ -45,43 +44,6 @@ std::string BmpBytes(std::int32_t width, std::int32_t height, int bits, std::siz
     bytes[28] = static_cast<char>(bits);
     return bytes + std::string(dataBytes, '\x7f');
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-
-// Lets the process map no more than `spare` bytes beyond what it maps now, as on a machine short
-// of memory, while it lives.
-class SpareMemoryLimit {
-public:
-    explicit SpareMemoryLimit(std::size_t spare) {
-        std::size_t pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        if (pages == 0 || getrlimit(RLIMIT_AS, &saved_) != 0) {
-            return;
-        }
-        rlimit limited = saved_;
-        limited.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + spare;
-        applied_ = setrlimit(RLIMIT_AS, &limited) == 0;
-    }
-    ~SpareMemoryLimit() {
-        if (applied_) {
-            setrlimit(RLIMIT_AS, &saved_);
-        }
-    }
-    SpareMemoryLimit(const SpareMemoryLimit&) = delete;
-    SpareMemoryLimit& operator=(const SpareMemoryLimit&) = delete;
-
-    bool Applied() const { return applied_; }
-
-private:
-    rlimit saved_{};
-    bool applied_ = false;
-};
 
 TEST(LoadWallpaper, ReadsQtsBmpRowsInTheirPlaces) {
     TempFolder folder;
@@ -137,8 +99,8 @@ TEST(LoadWallpaper, ExplainsWhatItCannotRead) {
 }
 
 TEST(LoadWallpaper, ReportsAPictureWhoseRowsDoNotFitInMemory) {
-    if (AddressSanitizer) {
-        GTEST_SKIP() << "AddressSanitizer needs the address space the limit takes away";
+    if (const char* why = testing::SpareMemoryLimitUnusable()) {
+        GTEST_SKIP() << why;
     }
     TempFolder folder;
     // Qt decodes these 7 x 15269888 one-bit pixels into 61 MB; their 24-bit rows take 366 MB.
