@@ -1,52 +1,75 @@
 #include "common/files.h"
 
 #include "common/errors.h"
+#include "common/file_reader.h"
 
 #include <filesystem>
-#include <fstream>
+#include <vector>
 
 namespace ternak {
 
-std::filesystem::path FsPath(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+namespace fs = std::filesystem;
+
+fs::path FsPath(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::filesystem::path ReplacedPath(const std::string& path) {
-    std::filesystem::path target = FsPath(path);
+fs::path ReplacedPath(const std::string& path) {
+    // As many links as the system follows in one path before it gives up.
+    constexpr int MaxLinks = 40;
+    fs::path target = FsPath(path);
     std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        std::filesystem::path resolved = std::filesystem::canonical(target, ec);
-        if (!ec) {
-            return resolved;
+    for (int link = 0; link < MaxLinks && fs::is_symlink(target, ec); ++link) {
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) {
+            break;
         }
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
     return target;
 }
 
 bool IsRegularFile(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(FsPath(path), ec);
+    return !path.empty() && fs::is_regular_file(FsPath(path), ec);
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    const auto openError = [&] { return FileError("Unable to open file " + Quoted(path)); };
-    std::error_code ec;
-    if (path.empty() || std::filesystem::is_directory(FsPath(path), ec)) {
-        throw openError();
-    }
-    std::ifstream in(FsPath(path), std::ios::binary | std::ios::ate);
-    if (!in) {
-        throw openError();
-    }
+    const FileReader file(path);
     // One read of the whole size: wallpapers run to a hundred megabytes.
-    const std::streamoff size = in.tellg();
-    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad() || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        throw openError();
+    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+    if (!file.ReadAt(0, bytes.data(), bytes.size())) {
+        throw FileError("Unable to open file " + Quoted(path));
     }
     return bytes;
+}
+
+void CreateFolders(const std::string& folder) {
+    fs::path wanted = FsPath(folder);
+    if (!wanted.has_filename()) {
+        wanted = wanted.parent_path(); // the final separator
+    }
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(wanted, ec)) {
+        return;
+    }
+    // The missing folders from the top down, each closed to other users as it is made.
+    std::vector<fs::path> missing;
+    for (fs::path at = wanted; !at.empty() && !fs::exists(at, ec); at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) {
+            break;
+        }
+    }
+    ec.clear();
+    for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+        if (fs::create_directory(*at, ec)) {
+            fs::permissions(*at, fs::perms::owner_all, fs::perm_options::replace, ec);
+        }
+        if (ec) {
+            throw FileError("Could not create directory " + Quoted(folder));
+        }
+    }
 }
 
 } // namespace ternak

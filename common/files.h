@@ -11,13 +11,20 @@ namespace ternak {
 
 std::filesystem::path FsPath(const std::string& utf8);
 
-// The file whose content WriteFileAtomically replaces: a symbolic link keeps pointing at its file.
+// The file whose content WriteFileAtomically replaces: a symbolic link, or a chain of them, keeps
+// pointing at its file, also at one that does not exist yet.
 std::filesystem::path ReplacedPath(const std::string& path);
 
 bool IsRegularFile(const std::string& path);
 
-// The file's bytes. Raises FileError "Unable to open file "<path>"" when it cannot be read.
+// The file's bytes. Raises FileError "Unable to open file "<path>"" when it cannot be read or is
+// no regular file.
 std::string ReadWholeFile(const std::string& path);
+
+// Creates the folder with every missing folder above it, each open to its owner alone: they hold
+// the user's own files. Raises FileError "Could not create directory "<folder>"" when one cannot
+// be made. A file where the folder should be is left to the write that follows, which names it.
+void CreateFolders(const std::string& folder);
 
 // Replaces the file's content so that a crash, a full disk or a short write never leaves it
 // half written: the bytes go to a temporary file in the same folder, reach the disk, and only
@@ -25,6 +32,12 @@ std::string ReadWholeFile(const std::string& path);
 // "Unable to create file "<path>"" when the file cannot be created or replaced,
 // "Stream write error" when the bytes cannot all be written. The file's content may come in
 // pieces, written one after the other.
+//
+// Only a regular file is replaced: a folder, a device, a FIFO or a socket at the path stays as it
+// is and the write fails. The replaced file keeps its permission bits, owner and group. A file
+// that may be written in a folder that may not is rewritten in place instead, as the folder
+// leaves no other way. Temporary files that killed writers of the same file left in the folder
+// are removed.
 //
 // A Durable write also waits until the content is on the disk, so that it survives a power
 // failure; the user's settings and events are written so. A picture that is made afresh every

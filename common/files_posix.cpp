@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <fcntl.h>
+#include <numeric>
 #include <string>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -75,6 +76,54 @@ void SyncFolder(const fs::path& file) {
     }
 }
 
+// Gives the new file the old one's owner and group, which a run as root would otherwise take
+// from the user. False when the owner would change: only root may give a file away.
+bool TakeOverOwner(int fd, const struct stat& old) {
+    struct stat made {};
+    if (fstat(fd, &made) != 0) {
+        return false;
+    }
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid) {
+        return true;
+    }
+    // A group this user is not in stays out of reach; with the owner kept, the file stays theirs.
+    return fchown(fd, old.st_uid, old.st_gid) == 0 || made.st_uid == old.st_uid;
+}
+
+// False when the file cannot grow to `size` bytes: the disk, the quota or the size limit is full.
+// A file system that cannot say leaves it to the writes.
+bool HasRoom(int fd, off_t size) {
+    const int error = size > 0 ? posix_fallocate(fd, 0, size) : 0;
+    return error != ENOSPC && error != EDQUOT && error != EFBIG;
+}
+
+// The file rewritten through itself, for when it cannot be replaced. The room is taken first, so
+// that a full disk leaves the old content; a crash on the way may leave a mixture.
+void WriteInPlace(const fs::path& target, std::span<const std::string_view> pieces, bool durable,
+                  const FileError& createError) {
+    const int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        throw createError;
+    }
+    const auto size = std::accumulate(
+        pieces.begin(), pieces.end(), off_t{0},
+        [](off_t sum, std::string_view piece) { return sum + static_cast<off_t>(piece.size()); });
+    const bool written = HasRoom(fd, size) && WriteAll(fd, pieces) && ftruncate(fd, size) == 0 &&
+                         (!durable || fsync(fd) == 0);
+    if (close(fd) != 0 || !written) {
+        throw FileError("Stream write error");
+    }
+}
+
+// The folder may not be written, or not this file in it (a folder with the sticky bit).
+bool FolderRefuses(int error) {
+    return error == EACCES || error == EPERM;
+}
+
 } // namespace
 
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces,
@@ -87,34 +136,53 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
     const fs::path target = ReplacedPath(path);
 
     struct stat old {};
-    const bool exists = stat(target.c_str(), &old) == 0;
-    // A folder, or a file the user may not write, is not replaced behind the user's back.
-    if (exists && (S_ISDIR(old.st_mode) || access(target.c_str(), W_OK) != 0)) {
+    const bool exists = lstat(target.c_str(), &old) == 0;
+    // Only a regular file is replaced: a device node or a FIFO is no file of the user's to turn
+    // into one. A link at the end of the chain means a loop. A file the user may not write is not
+    // replaced behind the user's back either.
+    if (exists && (!S_ISREG(old.st_mode) || access(target.c_str(), W_OK) != 0)) {
         throw createError;
     }
+    RemoveAbandonedSiblingTemps(target);
 
     fs::path tempPath;
     const int fd = CreateSiblingTemp(target, tempPath);
     if (fd < 0) {
+        if (exists && FolderRefuses(errno)) {
+            WriteInPlace(target, pieces, durable, createError);
+            return;
+        }
         throw createError;
     }
-    const auto abandon = [&](const FileError& error) {
+    const auto discard = [&] {
         close(fd);
         unlink(tempPath.c_str());
-        throw error;
     };
+    if (exists && !TakeOverOwner(fd, old)) {
+        discard();
+        WriteInPlace(target, pieces, durable, createError);
+        return;
+    }
+    // After the owner: a change of owner clears the set-user-id and set-group-id bits.
     if (exists && fchmod(fd, old.st_mode & 07777) != 0) {
-        abandon(createError);
+        discard();
+        throw createError;
     }
     if (!WriteAll(fd, pieces) || (durable && fsync(fd) != 0)) {
-        abandon(FileError("Stream write error"));
+        discard();
+        throw FileError("Stream write error");
     }
     if (close(fd) != 0) {
         unlink(tempPath.c_str());
         throw FileError("Stream write error");
     }
     if (rename(tempPath.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         unlink(tempPath.c_str());
+        if (exists && FolderRefuses(error)) {
+            WriteInPlace(target, pieces, durable, createError);
+            return;
+        }
         throw createError;
     }
     if (durable) {

@@ -3,6 +3,7 @@
 #include "common/sibling_temp.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <windows.h>
 
@@ -41,10 +42,44 @@ bool WriteAll(HANDLE file, std::span<const std::string_view> pieces) {
     return true;
 }
 
+bool MoveTo(HANDLE file, LONGLONG offset) {
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+}
+
+// The file rewritten through itself, for when the folder allows no new file. A longer content
+// takes its room first, so that a full disk leaves the old content; a crash on the way may leave
+// a mixture.
+void WriteInPlace(const fs::path& target, std::span<const std::string_view> pieces, bool durable,
+                  const FileError& createError) {
+    const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw createError;
+    }
+    LARGE_INTEGER oldSize{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &oldSize)) {
+        CloseHandle(file);
+        throw createError;
+    }
+    const auto size = std::accumulate(pieces.begin(), pieces.end(), LONGLONG{0},
+                                      [](LONGLONG sum, std::string_view piece) {
+                                          return sum + static_cast<LONGLONG>(piece.size());
+                                      });
+    const bool room = size <= oldSize.QuadPart || (MoveTo(file, size) && SetEndOfFile(file));
+    const bool written = room && MoveTo(file, 0) && WriteAll(file, pieces) && SetEndOfFile(file) &&
+                         (!durable || FlushFileBuffers(file));
+    if (!CloseHandle(file) || !written) {
+        throw FileError("Stream write error");
+    }
+}
+
 } // namespace
 
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces,
                          Durability durability) {
+    const bool durable = durability == Durability::Durable;
     const FileError createError("Unable to create file " + Quoted(path));
     if (path.empty()) {
         throw createError;
@@ -53,18 +88,22 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
 
     // A folder, or a read-only file, is not replaced behind the user's back.
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         throw createError;
     }
+    RemoveAbandonedSiblingTemps(target);
 
     fs::path tempPath;
     const HANDLE file = CreateSiblingTemp(target, tempPath);
     if (file == INVALID_HANDLE_VALUE) {
+        if (exists && GetLastError() == ERROR_ACCESS_DENIED) {
+            WriteInPlace(target, pieces, durable, createError);
+            return;
+        }
         throw createError;
     }
-    const bool written =
-        WriteAll(file, pieces) && (durability != Durability::Durable || FlushFileBuffers(file));
+    const bool written = WriteAll(file, pieces) && (!durable || FlushFileBuffers(file));
     if (!CloseHandle(file) || !written) {
         DeleteFileW(tempPath.c_str());
         throw FileError("Stream write error");

@@ -1,12 +1,11 @@
 #include "composer/bmp_reader.h"
 
 #include "common/errors.h"
-#include "common/files.h"
+#include "common/file_reader.h"
 #include "platform/large_buffer.h"
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 
 namespace ternak {
 namespace {
@@ -77,9 +76,9 @@ QImage NewPicture(const BmpLayout& layout) {
 } // namespace
 
 std::optional<QImage> ReadUncompressedBmp(const std::string& path) {
-    std::ifstream in(FsPath(path), std::ios::binary);
+    const FileReader file(path);
     std::array<char, HeadersSize> headers{};
-    if (!in || !in.read(headers.data(), headers.size())) {
+    if (!file.ReadAt(0, headers.data(), headers.size())) {
         return std::nullopt;
     }
     const std::optional<BmpLayout> layout = SimpleLayout(headers);
@@ -87,10 +86,9 @@ std::optional<QImage> ReadUncompressedBmp(const std::string& path) {
         return std::nullopt;
     }
     // Checked before anything is allocated, so a header that claims a huge picture fails here.
-    std::error_code ec;
-    const auto fileSize = static_cast<std::int64_t>(std::filesystem::file_size(FsPath(path), ec));
+    const auto fileSize = static_cast<std::int64_t>(file.Size());
     const auto incomplete = [&] { return Error(Quoted(path) + " is not a complete BMP picture"); };
-    if (ec || fileSize < layout->dataOffset ||
+    if (fileSize < layout->dataOffset ||
         (fileSize - layout->dataOffset) / layout->rowBytes < layout->height) {
         throw incomplete();
     }
@@ -99,10 +97,11 @@ std::optional<QImage> ReadUncompressedBmp(const std::string& path) {
     if (picture.isNull()) {
         throw Error(Quoted(path) + " is too large a picture");
     }
-    in.seekg(layout->dataOffset);
     for (int y = 0; y < layout->height; ++y) {
         const int line = layout->bottomUp ? layout->height - 1 - y : y;
-        if (!in.read(reinterpret_cast<char*>(picture.scanLine(line)), layout->rowBytes)) {
+        const auto offset = layout->dataOffset + static_cast<std::uint64_t>(y) * layout->rowBytes;
+        if (!file.ReadAt(offset, reinterpret_cast<char*>(picture.scanLine(line)),
+                         static_cast<std::size_t>(layout->rowBytes))) {
             throw incomplete();
         }
     }

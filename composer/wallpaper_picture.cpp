@@ -70,7 +70,7 @@ QImage DecodeWithQt(const std::string& bytes, const std::string& path) {
 
 QImage LoadWallpaper(const std::string& path) {
     const QByteArray extension = ExtensionOf(path);
-    if (IsRegularFile(path) && (extension.isEmpty() || extension == "bmp")) {
+    if (extension.isEmpty() || extension == "bmp") {
         if (std::optional<QImage> picture = ReadUncompressedBmp(path)) {
             return *std::move(picture);
         }

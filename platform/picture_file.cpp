@@ -1,15 +1,24 @@
 #include "platform/picture_file.h"
 
 #include "common/errors.h"
+#include "common/files.h"
 
 #include <QImage>
 
 namespace ternak::platform {
 
 RgbPicture ReadPictureFile(const std::string& path) {
+    const auto unreadable = [&] { return Error("Cannot read the picture " + Quoted(path)); };
+    // Read by the program's own reader, which refuses a FIFO or a device instead of waiting on it.
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const FileError&) {
+        throw unreadable();
+    }
     QImage image;
-    if (!image.load(QString::fromStdString(path))) {
-        throw Error("Cannot read the picture " + Quoted(path));
+    if (!image.loadFromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
+        throw unreadable();
     }
     image.convertTo(QImage::Format_RGB32);
     RgbPicture picture{image.width(), image.height(), {}};

@@ -5,7 +5,6 @@
 #include "settings/ascii_case.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace ternak {
 namespace {
@@ -73,15 +72,7 @@ void CreateFolderOf(const std::string& path) {
     if (cut == std::string::npos) {
         return;
     }
-    const std::string folder = path.substr(0, cut + 1);
-    std::error_code ec;
-    if (std::filesystem::exists(FsPath(folder), ec)) {
-        return;
-    }
-    std::filesystem::create_directories(FsPath(folder), ec);
-    if (ec) {
-        throw FileError("Could not create directory " + Quoted(folder));
-    }
+    CreateFolders(path.substr(0, cut + 1));
 }
 
 } // namespace

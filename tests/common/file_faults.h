@@ -51,4 +51,10 @@ private:
     bool applied_ = false;
 };
 
+// The id of the test's own process, a writer that is running.
+std::uint64_t ThisProcessId();
+
+// An id that no process has: beyond the largest the system gives.
+inline constexpr std::uint64_t NoProcessId = 2147483647;
+
 } // namespace ternak::testing

@@ -50,4 +50,8 @@ std::optional<std::string> FileSizeLimit::Unsupported() {
     return std::nullopt;
 }
 
+std::uint64_t ThisProcessId() {
+    return static_cast<std::uint64_t>(getpid());
+}
+
 } // namespace ternak::testing

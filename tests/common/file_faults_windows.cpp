@@ -1,5 +1,7 @@
 #include "common/file_faults.h"
 
+#include <windows.h>
+
 namespace ternak::testing {
 
 namespace {
@@ -21,6 +23,10 @@ FileSizeLimit::~FileSizeLimit() = default;
 
 std::optional<std::string> FileSizeLimit::Unsupported() {
     return "Windows has no file size limit for a process";
+}
+
+std::uint64_t ThisProcessId() {
+    return GetCurrentProcessId();
 }
 
 } // namespace ternak::testing

@@ -4,6 +4,7 @@
 #include "platform/test_pictures.h"
 
 #include <string>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,10 @@ TEST(ReadPictureFile, NamesTheFileItCannotRead) {
         {"empty file", folder.Write("empty.bmp", "")},
         {"text", folder.Write("text.bmp", "BM and nothing a picture has")},
         {"headers only", folder.Write("headers.bmp", whole.substr(0, 54))},
+        // Without a writer, opening it the ordinary way waits for ever.
+        {"FIFO", folder.Path("fifo.bmp")},
     };
+    ASSERT_EQ(mkfifo(folder.Path("fifo.bmp").c_str(), 0600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         try {

@@ -1,0 +1,152 @@
+#include "common/file_faults.h"
+#include "common/files.h"
+#include "common/temp_folder.h"
+
+#include <filesystem>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace ternak {
+namespace {
+
+using testing::ExpectFileError;
+using testing::TempFolder;
+
+// What a user may find at the path of a file: anything but a regular file.
+class SpecialFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(mkfifo(folder_.Path("fifo").c_str(), 0600), 0);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string socketPath = folder_.Path("socket");
+        ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+        socketPath.copy(address.sun_path, socketPath.size());
+        ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        close(fd);
+        std::filesystem::create_symlink("fifo", folder_.Path("link-to-fifo"));
+        // A private copy of /dev/null: as root, replacing it is possible and must not happen.
+        hasDevice_ = mknod(folder_.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        if (hasDevice_) {
+            std::filesystem::create_symlink("null", folder_.Path("link-to-null"));
+        }
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names = {"fifo", "socket", "link-to-fifo"};
+        if (hasDevice_) {
+            names.insert(names.end(), {"null", "link-to-null"});
+        }
+        return names;
+    }
+
+    // The kind of each file, the links' own and their targets'.
+    std::string Kinds() const {
+        std::string kinds;
+        for (const std::string& name : Names()) {
+            struct stat own {};
+            struct stat target {};
+            lstat(folder_.Path(name).c_str(), &own);
+            stat(folder_.Path(name).c_str(), &target);
+            kinds += name + ':' + std::to_string(own.st_mode & S_IFMT) + '/' +
+                     std::to_string(target.st_mode & S_IFMT) + '/' +
+                     std::to_string(target.st_rdev) + ' ';
+        }
+        return kinds;
+    }
+
+    TempFolder folder_;
+    bool hasDevice_ = false;
+};
+
+TEST_F(SpecialFiles, AreReadAsNoFileWithoutWaitingForAWriter) {
+    for (const std::string& name : Names()) {
+        SCOPED_TRACE(name);
+        // Without a writer, opening the FIFO the ordinary way waits for ever: let a regression
+        // end the test program rather than hang it.
+        alarm(60);
+        ExpectFileError([&] { ReadWholeFile(folder_.Path(name)); },
+                        "Unable to open file \"" + folder_.Path(name) + "\"");
+        alarm(0);
+    }
+    ExpectFileError([] { ReadWholeFile("/dev/null"); }, "Unable to open file \"/dev/null\"");
+}
+
+TEST_F(SpecialFiles, AreNeverReplacedByAWrite) {
+    if (!hasDevice_) {
+        std::cout << "no device node without root: FIFO, socket and link only\n";
+    }
+    const std::string before = Kinds();
+    for (const std::string& name : Names()) {
+        SCOPED_TRACE(name);
+        ExpectFileError([&] { WriteFileAtomically(folder_.Path(name), "new"); },
+                        "Unable to create file \"" + folder_.Path(name) + "\"");
+    }
+    EXPECT_EQ(Kinds(), before);
+    EXPECT_EQ(folder_.Names().size(), Names().size()) << "a temporary file was left";
+}
+
+TEST(WriteFileAtomically, RootKeepsTheOwnerAndGroupOfTheFileItRewrites) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    constexpr uid_t Nobody = 65534;
+    TempFolder folder;
+    const std::string path = folder.Write("ternak.dat", "old");
+    ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    WriteFileAtomically(path, "new");
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, Nobody);
+    EXPECT_EQ(info.st_gid, Nobody);
+    EXPECT_EQ(info.st_mode & 07777, mode_t{0640});
+    EXPECT_EQ(folder.Read("ternak.dat"), "new");
+}
+
+TEST(WriteFileAtomicallyPermissionTest,
+     WritableFileInAFolderThatMayNotBeWrittenIsRewrittenInPlace) {
+    if (const auto why = testing::PermissionsDoNotBind()) {
+        GTEST_SKIP() << *why;
+    }
+    TempFolder folder;
+    const std::string path = folder.Write("ternak.dat", "the old content");
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    ASSERT_EQ(chmod(folder.Path("").c_str(), 0555), 0);
+    // Shorter and longer than what the file holds.
+    for (const std::string content : {"new", "a new content, longer than the old one"}) {
+        WriteFileAtomically(path, content);
+        EXPECT_EQ(folder.Read("ternak.dat"), content);
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"ternak.dat"});
+    chmod(folder.Path("").c_str(), 0755);
+}
+
+TEST(CreateFolders, NewFoldersAreOpenToTheirOwnerAloneAndOldOnesKeepTheirMode) {
+    TempFolder folder;
+    const std::string base = folder.Path("");
+    ASSERT_EQ(chmod(base.c_str(), 0751), 0);
+    CreateFolders(folder.Path("config/ternak/"));
+    for (const std::string& path : {folder.Path("config"), folder.Path("config/ternak")}) {
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode_t{0700}) << path;
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(base.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode_t{0751});
+}
+
+} // namespace
+} // namespace ternak
