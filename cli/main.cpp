@@ -62,7 +62,11 @@ int Run(const std::vector<std::string>& args) {
             const DateContext dates{
                 invocation.today.value_or(platform::Today()),
                 cli::ChosenDateFormat(invocation, platform::LocaleDateFormat())};
-            cli::Session session(FolderOf(invocation), dates, platform::DefaultOutputPath());
+            // A folder given by hand is used as it stands, with the picture in the working folder.
+            const std::string defaultOutputPath = invocation.folder
+                                                      ? platform::WorkingFolderOutputPath()
+                                                      : platform::DefaultOutputPath();
+            cli::Session session(FolderOf(invocation), dates, defaultOutputPath);
             command.run(session, invocation.arguments, out);
         }
     } catch (const cli::UsageError& error) {

@@ -1,7 +1,5 @@
 #include "cli/session.h"
 
-#include "events/event_file.h"
-
 #include <utility>
 
 namespace ternak::cli {
@@ -12,7 +10,7 @@ Session::Session(std::string folder, DateContext dates, const std::string& defau
 }
 
 void Session::SaveEvents() const {
-    SaveEventFile(table_, files_.EventsPath());
+    files_.SaveEvents(table_);
 }
 
 void Session::SaveAll() {

@@ -1,34 +1,28 @@
 #include "common/files.h"
 #include "platform/app_dir.h"
-#include "platform/executable_path.h"
+#include "platform/app_dir_system.h"
+#include "platform/config_home.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
 namespace ternak::platform {
-namespace {
 
-std::string UserConfigFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        return std::string(xdg) + "/ternak/";
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.config/ternak/";
+bool IsInstallFolder(const std::string& programFolder) {
+    // The same folder however it is reached: through a link, or a link in the install prefix.
+    std::error_code ec;
+    return std::filesystem::equivalent(FsPath(programFolder), TERNAK_INSTALL_BINDIR, ec) && !ec;
 }
 
-} // namespace
-
-std::string AppDir() {
-    const std::string programFolder = FolderOfPath(ExecutablePath());
-    const bool portable = IsRegularFile(programFolder + "ternak.ini") ||
-                          IsRegularFile(programFolder + "ternak.dat") ||
-                          access(programFolder.empty() ? "." : programFolder.c_str(), W_OK) == 0;
-    return portable ? programFolder : UserConfigFolder();
+bool FolderWritable(const std::string& folder) {
+    return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
 }
 
-std::string DefaultOutputPath() {
+std::string UserFilesFolder() {
+    return UserConfigHome() + "/ternak/";
+}
+
+std::string WorkingFolderOutputPath() {
     std::error_code ec;
     return std::filesystem::current_path(ec).string() + "/rs.bmp";
 }

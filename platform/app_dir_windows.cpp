@@ -1,9 +1,7 @@
-#include "common/files.h"
 #include "platform/app_dir.h"
-#include "platform/executable_path.h"
+#include "platform/app_dir_system.h"
 #include "platform/windows_text.h"
 
-#include <filesystem>
 #include <windows.h>
 
 namespace ternak::platform {
@@ -17,6 +15,14 @@ std::string EnvironmentVariable(const wchar_t* name) {
     std::wstring value(size, L'\0');
     value.resize(GetEnvironmentVariableW(name, value.data(), size));
     return Utf8FromWide(value);
+}
+
+} // namespace
+
+// A Windows program is installed under Program Files, which users may not write: the test of the
+// folder decides.
+bool IsInstallFolder(const std::string&) {
+    return false;
 }
 
 // Whether a new file can be made in the folder: the one test that holds for folders under
@@ -33,17 +39,11 @@ bool FolderWritable(const std::string& folder) {
     return true;
 }
 
-} // namespace
-
-std::string AppDir() {
-    const std::string programFolder = FolderOfPath(ExecutablePath());
-    const bool portable = IsRegularFile(programFolder + "ternak.ini") ||
-                          IsRegularFile(programFolder + "ternak.dat") ||
-                          FolderWritable(programFolder);
-    return portable ? programFolder : EnvironmentVariable(L"APPDATA") + "\\ternak\\";
+std::string UserFilesFolder() {
+    return EnvironmentVariable(L"APPDATA") + "\\ternak\\";
 }
 
-std::string DefaultOutputPath() {
+std::string WorkingFolderOutputPath() {
     const DWORD size = GetCurrentDirectoryW(0, nullptr);
     std::wstring folder(size, L'\0');
     folder.resize(GetCurrentDirectoryW(size, folder.data()));

@@ -30,6 +30,17 @@ std::optional<std::string> ProgramFiles::Save(const Settings& settings, EventTab
     return backup;
 }
 
+void ProgramFiles::SaveEvents(const EventTable& table) const {
+    CreateFolders(appDir_);
+    SaveEventFile(table, EventsPath());
+}
+
+void ProgramFiles::MakeFolderFor(const std::string& path) const {
+    if (path.starts_with(appDir_)) {
+        CreateFolders(appDir_);
+    }
+}
+
 std::string ProgramFiles::KeepStoredEventsAside() const {
     // An earlier backup is never overwritten.
     std::string backup = EventsPath() + ".bak";

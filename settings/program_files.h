@@ -33,6 +33,13 @@ public:
     std::optional<std::string> Save(const Settings& settings, EventTable& table,
                                     const DateContext& dates);
 
+    // The event file alone.
+    void SaveEvents(const EventTable& table) const;
+
+    // Makes the folder, which may not exist before the first save, when `path` names a file in
+    // it: the default output picture of an installed program goes there. Raises FileError.
+    void MakeFolderFor(const std::string& path) const;
+
 private:
     std::string KeepStoredEventsAside() const;
 

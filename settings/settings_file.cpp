@@ -65,6 +65,8 @@ SettingsFileState LoadSettings(Settings& settings, const std::string& appDir,
 void SaveAll(const Settings& settings, EventTable& table, const std::string& appDir,
              const DateContext& dates) {
     NormalizeEvents(table, dates);
+    // The folder comes first: the held settings are stored only after the event file.
+    CreateFolders(appDir);
     IniDocument ini = IniDocument::Open(appDir + std::string(SettingsFileName));
     // The settings are stored in one piece, after the event file: a save stopped at any point
     // leaves each file whole, old or new.

@@ -263,6 +263,7 @@ void MainWindow::UpdateDesktop() {
         {}, // a desktop that cannot be told is not reported, as the picture is written
     };
     try {
+        files_.MakeFolderFor(update.outputPath);
         RunUpdateCycle(table_, update, environment, lines_);
     } catch (const std::exception& error) {
         grid_->ShowTableChanges();

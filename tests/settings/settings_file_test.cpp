@@ -1,10 +1,14 @@
 #include "common/errors.h"
+#include "common/file_faults.h"
+#include "common/files.h"
 #include "common/temp_folder.h"
 #include "events/event_file.h"
 #include "settings/program_files.h"
 #include "settings/settings_file.h"
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +185,66 @@ TEST_F(SettingsFileTest, ANormalisationFailureWritesNothing) {
     table.Cells(ColDay, 1) = "x";
     table.Cells(ColName, 1) = "bad";
     EXPECT_THROW(SaveAll(settings, table, Dir(), Dates), ConversionError);
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+// An installed program keeps its files in the user's configuration folder, which need not exist
+// before the first save.
+TEST_F(SettingsFileTest, EveryWriteFirstMakesTheMissingFolder) {
+    struct Case {
+        std::string what;
+        std::function<void(ProgramFiles&, EventTable&)> write;
+        std::set<std::string> written;
+    };
+    const Case cases[] = {
+        {"save",
+         [&](ProgramFiles& files, EventTable& table) { files.Save(settings, table, Dates); },
+         {"ternak.dat", "ternak.ini"}},
+        {"events",
+         [](ProgramFiles& files, EventTable& table) { files.SaveEvents(table); },
+         {"ternak.dat"}},
+        {"picture",
+         [](ProgramFiles& files, EventTable&) { files.MakeFolderFor(files.AppDir() + "rs.bmp"); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFiles files(folder.Path(c.what + "/.config/ternak/"));
+        EventTable table = EventTable::Design();
+        c.write(files, table);
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(FsPath(files.AppDir()))) {
+            names.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, c.written);
+    }
+}
+
+TEST_F(SettingsFileTest, APictureElsewhereMakesNoFolder) {
+    const ProgramFiles files(folder.Path("config/ternak/"));
+    files.MakeFolderFor(folder.Path("pictures/rs.bmp"));
+    files.MakeFolderFor(folder.Path("config/ternak.bmp"));
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_F(SettingsFileTest, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
+    folder.Write("home", "a file where the home folder should be");
+    const std::string appDir = folder.Path("home/.config/ternak/");
+    ProgramFiles files(appDir);
+    EventTable table = EventTable::Design();
+    const std::string message = "Could not create directory \"" + appDir + "\"";
+    testing::ExpectFileError([&] { files.Save(settings, table, Dates); }, message);
+    testing::ExpectFileError([&] { files.SaveEvents(table); }, message);
+    testing::ExpectFileError([&] { files.MakeFolderFor(appDir + "rs.bmp"); }, message);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"home"});
+    EXPECT_EQ(folder.Read("home"), "a file where the home folder should be");
+}
+
+TEST_F(SettingsFileTest, ANormalisationFailureMakesNoFolder) {
+    EventTable table = EventTable::Design();
+    table.Cells(ColDay, 1) = "x";
+    table.Cells(ColName, 1) = "bad";
+    EXPECT_THROW(SaveAll(settings, table, folder.Path("config/ternak/"), Dates), ConversionError);
     EXPECT_TRUE(folder.Names().empty());
 }
 
