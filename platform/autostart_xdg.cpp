@@ -1,38 +1,61 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "platform/autostart.h"
+#include "platform/config_home.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace ternak::platform {
 namespace {
 
-std::string ConfigFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        return xdg;
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.config";
-}
-
-// The Exec key takes its arguments quoted, with backslash, quote, dollar and backquote escaped.
-std::string QuotedForExec(const std::string& program) {
+// The program's path as one argument of the Exec value: quoted, with ", `, $ and \ escaped, and %
+// doubled, as the field codes want.
+std::string QuotedArgument(const std::string& program) {
     std::string quoted = "\"";
     for (char c : program) {
         if (c == '"' || c == '`' || c == '$' || c == '\\') {
             quoted += '\\';
+        } else if (c == '%') {
+            quoted += '%';
         }
         quoted += c;
     }
     return quoted + '"';
 }
 
+// The Exec value that runs `program`. It is a string whose own escapes are undone before the
+// quoting: every \ is doubled once more and control characters take their escapes. GLib looks
+// for the program by the path as written, before it turns %% back into %, so a path holding a %
+// is started through env.
+std::string ExecValue(const std::string& program) {
+    const std::string command =
+        (program.find('%') != std::string::npos ? "env " : "") + QuotedArgument(program);
+    std::string value;
+    for (char c : command) {
+        switch (c) {
+        case '\\':
+            value += "\\\\";
+            break;
+        case '\n':
+            value += "\\n";
+            break;
+        case '\t':
+            value += "\\t";
+            break;
+        case '\r':
+            value += "\\r";
+            break;
+        default:
+            value += c;
+        }
+    }
+    return value;
+}
+
 } // namespace
 
 std::string AutostartEntryPath() {
-    return ConfigFolder() + "/autostart/ternak.desktop";
+    return UserConfigHome() + "/autostart/ternak.desktop";
 }
 
 bool AutostartEnabled() {
@@ -40,18 +63,13 @@ bool AutostartEnabled() {
 }
 
 void EnableAutostart(const std::string& program) {
-    const std::filesystem::path entry = FsPath(AutostartEntryPath());
-    std::error_code ec;
-    std::filesystem::create_directories(entry.parent_path(), ec);
-    if (ec) {
-        throw FileError("Could not create directory " + Quoted(entry.parent_path().string()));
-    }
+    CreateFolders(UserConfigHome() + "/autostart");
     WriteFileAtomically(AutostartEntryPath(), "[Desktop Entry]\n"
                                               "Type=Application\n"
                                               "Name=ternak\n"
                                               "Comment=Напоминания на обоях\n"
                                               "Exec=" +
-                                                  QuotedForExec(program) +
+                                                  ExecValue(program) +
                                                   "\n"
                                                   "Icon=ternak\n"
                                                   "X-GNOME-Autostart-enabled=true\n");

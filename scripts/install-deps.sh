@@ -10,6 +10,8 @@ case "${1:-}" in
     # The desktops' settings schemas, for the tests of the installers that write them.
     packages+=(googletest libgtest-dev locales xvfb trayer xdotool x11-utils dbus-daemon
         gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common)
+    # gio launches the autostart entry as a desktop would; setpriv runs the tests of other users.
+    packages+=(libglib2.0-bin util-linux)
     # The Windows build of the core and Wine to run its tests.
     packages+=(g++-mingw-w64-x86-64-posix wine64)
     packages+=(clang libclang-rt-14-dev) # the fuzz targets: Clang and its libFuzzer runtime
