@@ -45,40 +45,51 @@ std::string FolderOf(const cli::Invocation& invocation) {
     return folder;
 }
 
+void RunCommand(const cli::Invocation& invocation, std::ostream& out) {
+    const cli::Command& command = cli::CommandFor(invocation.command, invocation.arguments.size());
+    if (command.runAlone != nullptr) {
+        command.runAlone(invocation.arguments, out);
+        return;
+    }
+    const DateContext dates{invocation.today.value_or(platform::Today()),
+                            cli::ChosenDateFormat(invocation, platform::LocaleDateFormat())};
+    // A folder given by hand is used as it stands, with the picture in the working folder.
+    const std::string defaultOutputPath =
+        invocation.folder ? platform::WorkingFolderOutputPath() : platform::DefaultOutputPath();
+    cli::Session session(FolderOf(invocation), dates, defaultOutputPath);
+    command.run(session, invocation.arguments, out);
+}
+
+// Writes the held-back output; an output that cannot take it (a full disk) fails the command.
+bool WriteOutput(const std::string& text) {
+    std::cout << text << std::flush;
+    if (!std::cout) {
+        std::cerr << "Unable to write to standard output\n";
+        return false;
+    }
+    return true;
+}
+
 int Run(const std::vector<std::string>& args) {
     // Output is held back until the command has succeeded: a failed command prints nothing.
     std::ostringstream out;
     try {
         const cli::Invocation invocation = cli::ParseInvocation(args);
         if (invocation.help) {
-            PrintUsage(std::cout);
-            return 0;
-        }
-        const cli::Command& command =
-            cli::CommandFor(invocation.command, invocation.arguments.size());
-        if (command.runAlone != nullptr) {
-            command.runAlone(invocation.arguments, out);
+            PrintUsage(out);
         } else {
-            const DateContext dates{
-                invocation.today.value_or(platform::Today()),
-                cli::ChosenDateFormat(invocation, platform::LocaleDateFormat())};
-            // A folder given by hand is used as it stands, with the picture in the working folder.
-            const std::string defaultOutputPath = invocation.folder
-                                                      ? platform::WorkingFolderOutputPath()
-                                                      : platform::DefaultOutputPath();
-            cli::Session session(FolderOf(invocation), dates, defaultOutputPath);
-            command.run(session, invocation.arguments, out);
+            RunCommand(invocation, out);
         }
     } catch (const cli::UsageError& error) {
         std::cerr << "ternak-cli: " << error.what() << '\n';
         PrintUsage(std::cerr);
         return Misused;
-    } catch (const Error& error) {
-        std::cerr << error.what() << '\n';
+    } catch (const std::exception& error) {
+        // Running out of memory too ends with a message and the status, not with an abort.
+        std::cerr << FailureMessage(error) << '\n';
         return Failed;
     }
-    std::cout << out.str();
-    return 0;
+    return WriteOutput(out.str()) ? 0 : Failed;
 }
 
 } // namespace

@@ -181,7 +181,7 @@ DateContext MainWindow::Dates() const {
 }
 
 void MainWindow::Report(const std::exception& error) {
-    ShowErrorReport(this, error.what());
+    ShowErrorReport(this, FailureMessage(error));
 }
 
 void MainWindow::Start() {

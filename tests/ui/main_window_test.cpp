@@ -1,3 +1,4 @@
+#include "common/spare_memory_limit.h"
 #include "common/temp_folder.h"
 #include "events/event_file.h"
 #include "ui/event_grid.h"
@@ -240,6 +241,23 @@ private slots:
         QApplication::sendEvent(window.get(), &accepted);
         QVERIFY(accepted.isAccepted());
         QVERIFY(folder_->Read("ternak.dat").find("5;;;;bad;05.04.2025;Да") != std::string::npos);
+    }
+
+    void runningOutOfMemoryIsReportedInPlainWords() {
+        if (const char* why = testing::SpareMemoryLimitUnusable()) {
+            QSKIP(why);
+        }
+        // An event file larger than the memory left to the program.
+        std::filesystem::resize_file(folder_->Write("ternak.dat", ""), std::uintmax_t{1} << 30);
+        auto window = NewWindow();
+        ModalAnswer report(QMessageBox::Ok);
+        {
+            const testing::SpareMemoryLimit limit(std::size_t{200} << 20);
+            QVERIFY(limit.Applied());
+            window->Start();
+        }
+        QVERIFY(report.Seen());
+        QVERIFY2(report.Text().startsWith("ternak|Out of memory.\n\n"), qPrintable(report.Text()));
     }
 
     void aBadSettingSkipsTheEventsAndTheirFileIsKeptAside() {
