@@ -34,10 +34,10 @@ void CreateFolders(const std::string& folder);
 // pieces, written one after the other.
 //
 // Only a regular file is replaced: a folder, a device, a FIFO or a socket at the path stays as it
-// is and the write fails. The replaced file keeps its permission bits, owner and group. A file
-// that may be written in a folder that may not is rewritten in place instead, as the folder
-// leaves no other way. Temporary files that killed writers of the same file left in the folder
-// are removed.
+// is and the write fails. The replaced file keeps its permission bits, owner and group; a file
+// that root makes anew in another user's folder goes to that user. A file that may be written in
+// a folder that may not is rewritten in place instead, as the folder leaves no other way.
+// Temporary files that killed writers of the same file left in the folder are removed.
 //
 // A Durable write also waits until the content is on the disk, so that it survives a power
 // failure; the user's settings and events are written so. A picture that is made afresh every

@@ -67,9 +67,12 @@ bool WriteAll(int fd, std::span<const std::string_view> pieces) {
     return true;
 }
 
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
 void SyncFolder(const fs::path& file) {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
         close(fd);
@@ -88,6 +91,16 @@ bool TakeOverOwner(int fd, const struct stat& old) {
     }
     // A group this user is not in stays out of reach; with the owner kept, the file stays theirs.
     return fchown(fd, old.st_uid, old.st_gid) == 0 || made.st_uid == old.st_uid;
+}
+
+// A file that root makes in another user's folder goes to that user, who could not replace it
+// otherwise.
+void GiveToFolderOwner(int fd, const fs::path& target) {
+    struct stat folder {};
+    if (geteuid() == 0 && stat(FolderOf(target).c_str(), &folder) == 0 && folder.st_uid != 0) {
+        // Without it the file is root's, as it would be anyway.
+        [[maybe_unused]] const int given = fchown(fd, folder.st_uid, folder.st_gid);
+    }
 }
 
 // False when the file cannot grow to `size` bytes: the disk, the quota or the size limit is full.
@@ -162,6 +175,9 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
         discard();
         WriteInPlace(target, pieces, durable, createError);
         return;
+    }
+    if (!exists) {
+        GiveToFolderOwner(fd, target);
     }
     // After the owner: a change of owner clears the set-user-id and set-group-id bits.
     if (exists && fchmod(fd, old.st_mode & 07777) != 0) {

@@ -111,6 +111,25 @@ TEST(WriteFileAtomically, RootKeepsTheOwnerAndGroupOfTheFileItRewrites) {
     EXPECT_EQ(folder.Read("ternak.dat"), "new");
 }
 
+TEST(WriteFileAtomically, RootGivesAFileItMakesInAnotherUsersFolderToThatUser) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    constexpr uid_t Nobody = 65534;
+    TempFolder folder;
+    ASSERT_EQ(chown(folder.Path("").c_str(), Nobody, Nobody), 0);
+    std::filesystem::create_directory(folder.Path("root's"));
+    for (const std::string name : {"ternak.dat", "root's/ternak.dat"}) {
+        WriteFileAtomically(folder.Path(name), "new");
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(folder.Path("ternak.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, Nobody);
+    EXPECT_EQ(info.st_gid, Nobody);
+    ASSERT_EQ(stat(folder.Path("root's/ternak.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, uid_t{0});
+}
+
 TEST(WriteFileAtomicallyPermissionTest,
      WritableFileInAFolderThatMayNotBeWrittenIsRewrittenInPlace) {
     if (const auto why = testing::PermissionsDoNotBind()) {
