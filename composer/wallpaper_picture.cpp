@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "composer/bmp_reader.h"
 #include "composer/bmp_writer.h"
+#include "platform/quiet_stderr.h"
 
 #include <algorithm>
 
@@ -30,6 +31,9 @@ QByteArray ExtensionOf(const std::string& path) {
 }
 
 QImage DecodeWithQt(const std::string& bytes, const std::string& path) {
+    // libpng prints its complaints about a broken file to stderr itself, beside the error raised
+    // here that says what went wrong.
+    const platform::QuietStderr quiet;
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
