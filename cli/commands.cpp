@@ -105,11 +105,11 @@ void Add(Session& session, const Arguments& args, std::ostream&) {
 void PrintSettings(Session& session, const Arguments&, std::ostream& out) {
     const Settings& s = session.CurrentSettings();
     out << "wallpaperPath=" << s.wallpaperPath << '\n'
-        << "fontName=" << s.fontName << '\n'
-        << "fontSize=" << s.fontSize << '\n'
-        << "fontColor=" << s.fontColor << '\n'
-        << "fontBold=" << BooleanText(s.fontBold) << '\n'
-        << "fontItalic=" << BooleanText(s.fontItalic) << '\n'
+        << "fontName=" << s.font.name << '\n'
+        << "fontSize=" << s.font.size << '\n'
+        << "fontColor=" << s.font.color << '\n'
+        << "fontBold=" << BooleanText(s.font.bold) << '\n'
+        << "fontItalic=" << BooleanText(s.font.italic) << '\n'
         << "boxColor=" << s.boxColor << '\n'
         << "textX=" << s.textX << '\n'
         << "textY=" << s.textY << '\n'

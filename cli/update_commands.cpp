@@ -58,7 +58,7 @@ std::unique_ptr<platform::WallpaperInstaller> InstallerFor(const Arguments& args
 } // namespace
 
 void PrintReminderLines(Session& session, const Arguments&, std::ostream& out) {
-    const UpdateSettings settings = UpdateSettingsFrom(session.CurrentSettings());
+    const Settings& settings = session.CurrentSettings();
     NormalizeEvents(session.Table(), session.Dates());
     ParseSettingNumber(settings.textX);
     ParseSettingNumber(settings.textY);
@@ -88,8 +88,8 @@ void UpdateDesktop(Session& session, const Arguments& args, std::ostream& out) {
     const UpdateEnvironment environment{session.Dates(), DotsPerInch, ShowOnStderr, installer.get(),
                                         reportInstallFailure};
     ReminderLines lines;
-    const UpdateOutcome outcome = RunUpdateCycle(
-        session.Table(), UpdateSettingsFrom(session.CurrentSettings()), environment, lines);
+    const UpdateOutcome outcome =
+        RunUpdateCycle(session.Table(), session.CurrentSettings(), environment, lines);
     if (!outcome.pictureWritten) {
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "composer/reminder_lines.h"
-#include "composer/text_font.h"
+#include "settings/text_font.h"
 
 #include <QImage>
 

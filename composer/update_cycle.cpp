@@ -1,7 +1,6 @@
 #include "composer/update_cycle.h"
 
 #include "common/errors.h"
-
 #include "composer/line_building.h"
 #include "composer/reminder_box.h"
 #include "composer/wallpaper_picture.h"
@@ -10,24 +9,7 @@
 
 namespace ternak {
 
-UpdateSettings UpdateSettingsFrom(const Settings& settings) {
-    UpdateSettings update;
-    update.wallpaperPath = settings.wallpaperPath;
-    update.textX = settings.textX;
-    update.textY = settings.textY;
-    update.maxLineLength = settings.maxLineLength;
-    update.outputPath = settings.outputPath;
-    update.boxColor = settings.boxColor;
-    update.font.name = settings.fontName;
-    update.font.size = settings.fontSize;
-    update.font.color = settings.fontColor;
-    update.font.bold = settings.fontBold;
-    update.font.italic = settings.fontItalic;
-    update.autoAdvance = settings.autoAdvance;
-    return update;
-}
-
-UpdateOutcome RunUpdateCycle(EventTable& table, const UpdateSettings& settings,
+UpdateOutcome RunUpdateCycle(EventTable& table, const Settings& settings,
                              const UpdateEnvironment& environment, ReminderLines& lines) {
     UpdateOutcome outcome;
     NormalizeEvents(table, environment.dates);

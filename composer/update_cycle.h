@@ -1,7 +1,6 @@
 #pragma once
 
 #include "composer/reminder_lines.h"
-#include "composer/text_font.h"
 #include "events/dates.h"
 #include "events/event_table.h"
 #include "settings/settings.h"
@@ -15,20 +14,6 @@ namespace platform {
 class WallpaperInstaller;
 }
 
-// What one update reads from the settings, as the user typed it.
-struct UpdateSettings {
-    std::string wallpaperPath;
-    std::string textX;
-    std::string textY;
-    std::string maxLineLength;
-    std::string outputPath;
-    Color boxColor = 0;
-    TextFont font;
-    bool autoAdvance = false;
-};
-
-UpdateSettings UpdateSettingsFrom(const Settings& settings);
-
 inline constexpr std::string_view ChooseWallpaperMessage = "Выберите файл с обоями рабочего стола";
 inline constexpr std::string_view FixLineLengthMessage =
     "Исправьте максимальную длинну символов в строке";
@@ -38,7 +23,8 @@ using ShowMessage = std::function<void(const std::string&)>;
 
 // Told when the desktop could not be made to show the written picture: which installer, and why.
 // That is no failure of the update; the picture file is complete.
-using ReportInstallFailure = std::function<void(std::string_view installer, const std::string& why)>;
+using ReportInstallFailure =
+    std::function<void(std::string_view installer, const std::string& why)>;
 
 struct UpdateEnvironment {
     DateContext dates;
@@ -58,7 +44,7 @@ struct UpdateOutcome {
 // lines for today (moving overdue events on when the settings say so), draws them into a box,
 // writes the picture as BMP to the output path and installs it. The first error ends the update
 // and is raised as it stands; what the update changed in the table until then stays.
-UpdateOutcome RunUpdateCycle(EventTable& table, const UpdateSettings& settings,
+UpdateOutcome RunUpdateCycle(EventTable& table, const Settings& settings,
                              const UpdateEnvironment& environment, ReminderLines& lines);
 
 } // namespace ternak

@@ -5,7 +5,6 @@ namespace ternak {
 Settings DesignSettings() {
     Settings settings;
     settings.wallpaperPath = NoWallpaper;
-    settings.fontName = "default";
     settings.boxColor = 0xFFFFFF;
     settings.textX = "1000";
     settings.textY = "120";

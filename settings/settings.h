@@ -1,14 +1,12 @@
 #pragma once
 
-#include <cstdint>
+#include "settings/color.h"
+#include "settings/text_font.h"
+
 #include <string>
 #include <string_view>
 
 namespace ternak {
-
-// A colour as 0x00BBGGRR, red lowest; DefaultColor stands for the platform's default colour.
-using Color = std::int32_t;
-inline constexpr Color DefaultColor = 0x20000000;
 
 // The wallpaper path that means "none chosen yet".
 inline constexpr std::string_view NoWallpaper = "__________";
@@ -17,11 +15,7 @@ inline constexpr std::string_view NoWallpaper = "__________";
 // path and the line length stay as typed; the update cycle reads them.
 struct Settings {
     std::string wallpaperPath;
-    std::string fontName;
-    std::int32_t fontSize = 0; // points; 0 is the platform's default size
-    Color fontColor = DefaultColor;
-    bool fontBold = false;
-    bool fontItalic = false;
+    TextFont font;
     Color boxColor = 0;
     std::string textX;
     std::string textY;

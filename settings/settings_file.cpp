@@ -35,8 +35,8 @@ SettingsFileState LoadSettings(Settings& settings, const std::string& appDir,
     const std::string path = appDir + std::string(SettingsFileName);
     SettingsFileState state;
     if (!IsRegularFile(path)) {
-        settings.fontName = "Arial";
-        settings.fontSize = FirstRunFontSize;
+        settings.font.name = "Arial";
+        settings.font.size = FirstRunFontSize;
         settings.boxColor = FirstRunBoxColor;
         settings.outputPath = defaultOutputPath;
         return state;
@@ -47,11 +47,11 @@ SettingsFileState LoadSettings(Settings& settings, const std::string& appDir,
         return ini.ReadText(SettingsSection, key, defaultValue);
     };
     settings.wallpaperPath = read(KeyWallpaper, "");
-    settings.fontName = read(KeyFontName, settings.fontName);
-    settings.fontSize = ParseInteger(read(KeyFontSize, std::to_string(settings.fontSize)));
-    settings.fontColor = ParseInteger(read(KeyFontColor, "0"));
-    settings.fontBold = ParseBoolean(read(KeyBold, "0"));
-    settings.fontItalic = ParseBoolean(read(KeyItalic, "0"));
+    settings.font.name = read(KeyFontName, settings.font.name);
+    settings.font.size = ParseInteger(read(KeyFontSize, std::to_string(settings.font.size)));
+    settings.font.color = ParseInteger(read(KeyFontColor, "0"));
+    settings.font.bold = ParseBoolean(read(KeyBold, "0"));
+    settings.font.italic = ParseBoolean(read(KeyItalic, "0"));
     settings.boxColor = ParseInteger(read(KeyBoxColor, "0"));
     state.chooserColor = settings.boxColor;
     settings.textX = read(KeyTextX, "10000");
@@ -76,11 +76,11 @@ void SaveAll(const Settings& settings, EventTable& table, const std::string& app
     };
     write(KeyWallpaper, settings.wallpaperPath);
     SaveEventFile(table, appDir + std::string(EventFileName));
-    write(KeyFontName, settings.fontName);
-    write(KeyFontSize, std::to_string(settings.fontSize));
-    write(KeyFontColor, std::to_string(settings.fontColor));
-    write(KeyBold, BooleanText(settings.fontBold));
-    write(KeyItalic, BooleanText(settings.fontItalic));
+    write(KeyFontName, settings.font.name);
+    write(KeyFontSize, std::to_string(settings.font.size));
+    write(KeyFontColor, std::to_string(settings.font.color));
+    write(KeyBold, BooleanText(settings.font.bold));
+    write(KeyItalic, BooleanText(settings.font.italic));
     write(KeyBoxColor, std::to_string(settings.boxColor));
     write(KeyTextX, settings.textX);
     write(KeyTextY, settings.textY);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "composer/text_font.h"
+#include "settings/text_font.h"
 
 class QWidget;
 

@@ -219,11 +219,7 @@ void MainWindow::LoadAtStartUp() {
 
 void MainWindow::ApplySettings(const Settings& settings) {
     label7_->setText(Text(settings.wallpaperPath));
-    font_.name = settings.fontName;
-    font_.size = settings.fontSize;
-    font_.color = settings.fontColor;
-    font_.bold = settings.fontBold;
-    font_.italic = settings.fontItalic;
+    font_ = settings.font;
     shape1_->SetBrushColor(settings.boxColor);
     edit1_->setText(Text(settings.textX));
     edit2_->setText(Text(settings.textY));
@@ -235,11 +231,7 @@ void MainWindow::ApplySettings(const Settings& settings) {
 Settings MainWindow::CurrentSettings() const {
     Settings settings;
     settings.wallpaperPath = Utf8(label7_->text());
-    settings.fontName = font_.name;
-    settings.fontSize = font_.size;
-    settings.fontColor = font_.color;
-    settings.fontBold = font_.bold;
-    settings.fontItalic = font_.italic;
+    settings.font = font_;
     settings.boxColor = shape1_->BrushColor();
     settings.textX = Utf8(edit1_->text());
     settings.textY = Utf8(edit2_->text());
@@ -250,8 +242,6 @@ Settings MainWindow::CurrentSettings() const {
 }
 
 void MainWindow::UpdateDesktop() {
-    UpdateSettings update = UpdateSettingsFrom(CurrentSettings());
-    update.font = font_;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const UpdateEnvironment environment{
         Dates(),
@@ -262,9 +252,10 @@ void MainWindow::UpdateDesktop() {
         environment_.installer.get(),
         {}, // a desktop that cannot be told is not reported, as the picture is written
     };
+    const Settings settings = CurrentSettings();
     try {
-        files_.MakeFolderFor(update.outputPath);
-        RunUpdateCycle(table_, update, environment, lines_);
+        files_.MakeFolderFor(settings.outputPath);
+        RunUpdateCycle(table_, settings, environment, lines_);
     } catch (const std::exception& error) {
         grid_->ShowTableChanges();
         Report(error);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "composer/reminder_lines.h"
-#include "composer/text_font.h"
+#include "settings/text_font.h"
 #include "events/dates.h"
 #include "events/event_table.h"
 #include "platform/wallpaper_installer.h"

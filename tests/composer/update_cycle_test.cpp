@@ -57,7 +57,7 @@ protected:
         {"", "", "", "0", "Прошедшее", "10.03.2025", "Да"},
         {"", "", "", "0", "Закрытое", "01.03.2025", "Нет"},
     });
-    UpdateSettings settings;
+    Settings settings;
     UpdateEnvironment environment;
     RecordingInstaller installer;
     ReminderLines lines;

@@ -43,8 +43,8 @@ TEST_F(SettingsFileTest, FirstRunTakesTheBuiltInValuesAndTheFirstSaveWritesThemA
     EXPECT_FALSE(state.chooserColor.has_value());
     EXPECT_EQ(table.RowCount(), 2);
     EXPECT_EQ(settings.wallpaperPath, "__________");
-    EXPECT_EQ(settings.fontName, "Arial");
-    EXPECT_EQ(settings.fontSize, 14);
+    EXPECT_EQ(settings.font.name, "Arial");
+    EXPECT_EQ(settings.font.size, 14);
     EXPECT_EQ(settings.boxColor, 8454143);
     EXPECT_EQ(settings.textX, "1000");
     EXPECT_EQ(settings.textY, "120");
@@ -72,9 +72,9 @@ TEST_F(SettingsFileTest, AFileWithoutTheSectionGivesTheReadDefaults) {
     EXPECT_EQ(table.RowCount(), 3);
     Settings expected;
     expected.wallpaperPath = "";
-    expected.fontName = "default";
-    expected.fontSize = 0;
-    expected.fontColor = 0;
+    expected.font.name = "default";
+    expected.font.size = 0;
+    expected.font.color = 0;
     expected.boxColor = 0;
     expected.textX = "10000";
     expected.textY = "120";
@@ -103,10 +103,10 @@ TEST_F(SettingsFileTest, ReadsEveryKeyAndTheFlagForms) {
     EventTable table = EventTable::Design();
     const SettingsFileState state = ProgramFiles(Dir()).Load(settings, table, DefaultOutput);
     EXPECT_EQ(settings.wallpaperPath, "/pics/лес.bmp");
-    EXPECT_EQ(settings.fontSize, 16);
-    EXPECT_EQ(settings.fontColor, -1);
-    EXPECT_TRUE(settings.fontBold);
-    EXPECT_TRUE(settings.fontItalic);
+    EXPECT_EQ(settings.font.size, 16);
+    EXPECT_EQ(settings.font.color, -1);
+    EXPECT_TRUE(settings.font.bold);
+    EXPECT_TRUE(settings.font.italic);
     EXPECT_EQ(settings.boxColor, 255);
     EXPECT_EQ(state.chooserColor, 255);
     EXPECT_EQ(settings.textX, "50");
@@ -129,8 +129,8 @@ TEST_F(SettingsFileTest, AValueThatDoesNotConvertStopsAtItsKey) {
     }
     Settings expected = DesignSettings();
     expected.wallpaperPath = "/a.bmp";
-    expected.fontSize = 9;
-    expected.fontColor = 0;
+    expected.font.size = 9;
+    expected.font.color = 0;
     EXPECT_EQ(settings, expected);
     EXPECT_EQ(table.RowCount(), 3); // the event file was not read
     EXPECT_EQ(table.Cells(ColName, 1), "");
@@ -168,7 +168,7 @@ TEST_F(SettingsFileTest, AFailedEventFileLeavesTheSettingsFileAsItWas) {
     folder.Write("ternak.ini", Crlf({"[Настройки]", "Имя файла=old.bmp", "Имя шрифта=Old"}));
     std::filesystem::create_directory(folder.Path("ternak.dat")); // cannot be replaced
     settings.wallpaperPath = "new.bmp";
-    settings.fontName = "New";
+    settings.font.name = "New";
     EventTable table = EventTable::Design();
     try {
         SaveAll(settings, table, Dir(), Dates);
@@ -249,9 +249,9 @@ TEST_F(SettingsFileTest, ANormalisationFailureMakesNoFolder) {
 }
 
 TEST_F(SettingsFileTest, NegativeColoursRoundTrip) {
-    settings.fontColor = static_cast<Color>(0x80000001u);
+    settings.font.color = static_cast<Color>(0x80000001u);
     settings.boxColor = -1;
-    settings.fontBold = true;
+    settings.font.bold = true;
     EventTable table = EventTable::Design();
     SaveAll(settings, table, Dir(), Dates);
     EXPECT_NE(folder.Read("ternak.ini").find("Цвет шрифта=-2147483647\r\n"), std::string::npos);

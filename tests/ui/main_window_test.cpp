@@ -120,8 +120,8 @@ private slots:
         QVERIFY(request.Seen());
         QCOMPARE(request.Text(), QString("ternak|Выберите файл с обоями рабочего стола"));
         const Settings settings = window->CurrentSettings();
-        QCOMPARE(settings.fontName, std::string("Arial"));
-        QCOMPARE(settings.fontSize, 14);
+        QCOMPARE(settings.font.name, std::string("Arial"));
+        QCOMPARE(settings.font.size, 14);
         QCOMPARE(settings.boxColor, 0x80FFFF);
         QCOMPARE(settings.textX, std::string("1000"));
         QCOMPARE(window->Table().RowCount(), 2);
@@ -268,7 +268,7 @@ private slots:
         auto window = StartedWindow();
         QVERIFY2(report.Text().contains("\"yes\" is not a valid boolean."),
                  qPrintable(report.Text()));
-        QCOMPARE(window->CurrentSettings().fontSize, 9);
+        QCOMPARE(window->CurrentSettings().font.size, 9);
         QCOMPARE(window->Table().Cells(ColName, 1), std::string());
         QCOMPARE(folder_->Read("ternak.dat"), stored);
 
