@@ -17,12 +17,12 @@ fi
 
 nobody=65534
 as_nobody=(setpriv --reuid=$nobody --regid=$nobody --clear-groups)
-if ! "${as_nobody[@]}" test -x "$program"; then
-    echo "uid $nobody cannot run $program: the build tree must be readable and searchable" \
-        "by other users" >&2
-    exit 1
-fi
+# The program runs as a copy in a scratch folder of that user's: the build tree may lie where
+# the user cannot reach it (a checkout under /root, a umask of 077).
 scratch=$(mktemp -d -p /tmp ternak-unprivileged.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
-chown "$nobody:$nobody" "$scratch"
-TMPDIR=$scratch "${as_nobody[@]}" "$@"
+mkdir "$scratch/tmp"
+install -m 0755 "$program" "$scratch/$(basename "$program")"
+chown -R "$nobody:$nobody" "$scratch"
+chmod 0755 "$scratch"
+TMPDIR=$scratch/tmp "${as_nobody[@]}" "$scratch/$(basename "$program")" "${@:2}"
