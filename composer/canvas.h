@@ -1,0 +1,40 @@
+#pragma once
+
+#include "composer/picture.h"
+#include "settings/text_font.h"
+
+#include <memory>
+#include <string_view>
+
+namespace ternak {
+
+// The few drawing operations the reminder box needs, on one picture in one font. Coordinates are
+// the picture's pixels; what falls outside the picture is not drawn.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    // The width in pixels of a UTF-8 line in the canvas's font; a blank at its end counts.
+    virtual int TextWidth(std::string_view line) = 0;
+
+    // A rectangle covering x1 to x2 − 1 and y1 to y2 − 1: a one-pixel black outline, the inside
+    // filled with `fill`. Nothing is drawn when x2 ≤ x1 or y2 ≤ y1.
+    virtual void Rectangle(int x1, int y1, int x2, int y2, Color fill) = 0;
+
+    // A UTF-8 line with the top-left corner of its text cell at (x, y), in the font's colour on
+    // an opaque background of `background` as wide as the text and as high as the font's line.
+    virtual void Text(int x, int y, std::string_view line, Color background) = 0;
+};
+
+// Where canvases come from: the system's text drawing (Qt on Linux, GDI on Windows).
+class Painter {
+public:
+    virtual ~Painter() = default;
+
+    // A canvas drawing onto `picture` in `font`, its point size taken at `dotsPerInch`. The
+    // picture outlives the canvas; everything drawn is in the picture once the canvas is gone.
+    virtual std::unique_ptr<Canvas> OpenCanvas(Picture& picture, const TextFont& font,
+                                               double dotsPerInch) const = 0;
+};
+
+} // namespace ternak

@@ -1,0 +1,68 @@
+#include "composer/picture.h"
+
+#include "common/errors.h"
+#include "platform/large_buffer.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace ternak {
+namespace {
+
+std::string SizeText(int width, int height, int bitsPerPixel) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels of " +
+           std::to_string(bitsPerPixel) + " bits";
+}
+
+// Any int width and height times four bytes then fits a size.
+static_assert(sizeof(std::size_t) >= 8, "pictures need a 64-bit address space");
+
+} // namespace
+
+Picture::Picture(int width, int height, int bitsPerPixel) {
+    if (width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) {
+        throw Error("No picture can have " + SizeText(width, height, bitsPerPixel));
+    }
+    const std::uint64_t stride = (std::uint64_t(width) * std::uint64_t(bitsPerPixel) + 31) / 32 * 4;
+    const std::size_t size = std::size_t(stride) * std::size_t(height);
+    void* bytes = platform::AllocateLargeBuffer(size);
+    if (bytes == nullptr) {
+        throw Error("Not enough memory for a picture of " + SizeText(width, height, bitsPerPixel));
+    }
+    width_ = width;
+    height_ = height;
+    bitsPerPixel_ = bitsPerPixel;
+    stride_ = std::ptrdiff_t(stride);
+    bytes_ = static_cast<std::uint8_t*>(bytes);
+    size_ = size;
+}
+
+Picture::Picture(Picture&& other) noexcept {
+    *this = std::move(other);
+}
+
+Picture& Picture::operator=(Picture&& other) noexcept {
+    if (this != &other) {
+        Release();
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        bitsPerPixel_ = std::exchange(other.bitsPerPixel_, 24);
+        stride_ = std::exchange(other.stride_, 0);
+        bytes_ = std::exchange(other.bytes_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+Picture::~Picture() {
+    Release();
+}
+
+void Picture::Release() {
+    platform::FreeLargeBuffer(bytes_, size_);
+    bytes_ = nullptr;
+    size_ = 0;
+}
+
+} // namespace ternak

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ternak {
+
+// A picture in memory the way a BMP file keeps its pixels, so that rows are read and written as
+// they stand: each pixel is blue, green and red bytes (24 bits), or those and one byte that
+// readers ignore (32 bits). Rows run from the top down, Stride() bytes apart, each padded to a
+// multiple of 4 bytes. The memory is one large buffer of the picture's own.
+class Picture {
+public:
+    // No pixels.
+    Picture() = default;
+    // Memory for width × height pixels of 24 or 32 bits, its content unset. Raises Error when
+    // the memory is not there.
+    Picture(int width, int height, int bitsPerPixel);
+    Picture(Picture&& other) noexcept;
+    Picture& operator=(Picture&& other) noexcept;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    ~Picture();
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int BitsPerPixel() const { return bitsPerPixel_; }
+    std::ptrdiff_t Stride() const { return stride_; }
+
+    std::uint8_t* Row(int y) { return bytes_ + y * stride_; }
+    const std::uint8_t* Row(int y) const { return bytes_ + y * stride_; }
+
+private:
+    void Release();
+
+    int width_ = 0;
+    int height_ = 0;
+    int bitsPerPixel_ = 24;
+    std::ptrdiff_t stride_ = 0;
+    std::uint8_t* bytes_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+} // namespace ternak

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "composer/canvas.h"
+#include "composer/picture_decoder.h"
+
+#include <memory>
+
+namespace ternak::platform {
+
+// The system's drawing of the reminder box: Qt on Linux, GDI on Windows. The painter sets up
+// whatever its toolkit needs, so a program without a window (ternak-cli) draws as the window
+// program does.
+std::unique_ptr<Painter> SystemPainter();
+
+// The system's decoders for the wallpaper formats besides the BMP files the composer reads itself.
+std::unique_ptr<PictureDecoder> SystemPictureDecoder();
+
+} // namespace ternak::platform
