@@ -15,15 +15,16 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
 fi
 
 # The install prefix is a scratch folder of the build's own: the installed-layout test installs
-# the programs there and runs them as installed ones.
+# the programs there and runs them as installed ones, also as another user, who may not reach the
+# checkout (under /root, say): so it lies in /tmp.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_INSTALL_PREFIX="$PWD/build/test/installed"
+    -DCMAKE_INSTALL_PREFIX=/tmp/ternak-test-prefix-test
 cmake --build build/test -j2
 TERNAK_REQUIRE_LOCALES=1 ctest --test-dir build/test --output-on-failure -j2 --timeout 900
 
 # The same tests on a sanitized build: any fault found aborts the program and fails its test.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERNAK_SANITIZE=ON \
-    -DCMAKE_INSTALL_PREFIX="$PWD/build/sanitize/installed"
+    -DCMAKE_INSTALL_PREFIX=/tmp/ternak-test-prefix-sanitize
 cmake --build build/sanitize -j2
 ASAN_OPTIONS=abort_on_error=1:halt_on_error=1:detect_leaks=1 \
     UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1 \

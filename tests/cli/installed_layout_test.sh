@@ -5,16 +5,17 @@
 # the program, also for root; a copy elsewhere keeps its files beside itself.
 #
 # The programs know their install folder from the build, so the test is honest only with the prefix
-# the build was configured with. That prefix must be a scratch folder inside the build tree, which
-# this test empties (configure with -DCMAKE_INSTALL_PREFIX=BUILD/installed); skipped (77) otherwise.
+# the build was configured with. That prefix must be a scratch folder, which this test empties:
+# inside the build tree (-DCMAKE_INSTALL_PREFIX=BUILD/installed), or /tmp/ternak-test-prefix-NAME
+# where another user must reach it; skipped (77) otherwise.
 # The runs as another user need root and are left out without it.
 set -uo pipefail
 
 build=$1 prefix=$2 bindir=$3
 case $prefix in
-"$build"/?*) ;;
+"$build"/?* | /tmp/ternak-test-prefix-?*) ;;
 *)
-    echo "skipped: the install prefix $prefix is not a scratch folder inside the build tree $build"
+    echo "skipped: the install prefix $prefix is no scratch folder (inside $build or /tmp/ternak-test-prefix-NAME)"
     exit 77
     ;;
 esac
