@@ -1,0 +1,16 @@
+#include "platform/picture_tools.h"
+
+#include "platform/gdi_painter.h"
+#include "platform/wic_picture_decoder.h"
+
+namespace ternak::platform {
+
+std::unique_ptr<Painter> SystemPainter() {
+    return std::make_unique<GdiPainter>();
+}
+
+std::unique_ptr<PictureDecoder> SystemPictureDecoder() {
+    return std::make_unique<WicPictureDecoder>();
+}
+
+} // namespace ternak::platform

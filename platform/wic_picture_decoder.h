@@ -1,0 +1,17 @@
+#pragma once
+
+#include "composer/picture_decoder.h"
+
+namespace ternak::platform {
+
+// The formats the Windows Imaging Component decodes: on every Windows (and Wine) BMP of every
+// kind, PNG, JPEG, GIF, TIFF and ICO, the first frame of pictures that hold several, and whatever
+// codecs are installed besides. Pictures of more than 32768 × 32768 pixels are refused as too
+// large. Without the component no format is known.
+class WicPictureDecoder : public PictureDecoder {
+public:
+    Picture Decode(std::string_view bytes, std::string_view extension,
+                   const std::string& path) const override;
+};
+
+} // namespace ternak::platform
