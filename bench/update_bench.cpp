@@ -4,12 +4,14 @@
 //   cmake --build build-bench -j2 && build-bench/bin/update_bench
 
 #include "common/files.h"
+#include "composer/bmp_writer.h"
 #include "composer/reminder_box.h"
 #include "composer/wallpaper_picture.h"
+#include "platform/picture_tools.h"
 
+#include <cstring>
 #include <filesystem>
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -22,9 +24,13 @@ struct Files {
         std::filesystem::create_directories(folder);
         wallpaper = (folder / "wall.bmp").string();
         output = (folder / "out.bmp").string();
-        QImage picture(3840, 2160, QImage::Format_BGR888);
-        picture.fill(QColor(58, 110, 165));
-        SaveWallpaper(picture, wallpaper);
+        Picture picture(3840, 2160, 24);
+        for (int y = 0; y < picture.Height(); ++y) {
+            for (int x = 0; x < picture.Width(); ++x) {
+                std::memcpy(picture.Row(y) + 3 * x, "\xA5\x6E\x3A", 3); // blue, green, red
+            }
+        }
+        SaveBmp(picture, wallpaper);
     }
     ~Files() { std::filesystem::remove_all(folder); }
 
@@ -58,21 +64,14 @@ void LoadDrawSave(benchmark::State& state) {
     placement.boxColor = 0x80FFFF;
     placement.font.name = "DejaVu Sans";
     placement.font.size = 14;
+    const std::unique_ptr<Painter> painter = platform::SystemPainter();
+    const std::unique_ptr<PictureDecoder> decoder = platform::SystemPictureDecoder();
     for (auto _ : state) {
-        QImage picture = LoadWallpaper(files.wallpaper);
-        DrawReminderBox(picture, lines, placement);
-        SaveWallpaper(picture, files.output);
+        Picture picture = LoadWallpaper(files.wallpaper, *decoder);
+        DrawReminderBox(picture, lines, placement, *painter);
+        SaveBmp(picture, files.output);
     }
 }
 BENCHMARK(LoadDrawSave)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,13 +5,12 @@
 #include "composer/line_building.h"
 #include "composer/update_cycle.h"
 #include "events/normalize.h"
+#include "platform/picture_tools.h"
 #include "platform/wallpaper_installer.h"
 
 #include <array>
 #include <iostream>
 #include <memory>
-
-#include <QGuiApplication>
 
 namespace ternak::cli {
 namespace {
@@ -73,20 +72,18 @@ void PrintReminderLines(Session& session, const Arguments&, std::ostream& out) {
 
 void UpdateDesktop(Session& session, const Arguments& args, std::ostream& out) {
     const std::unique_ptr<platform::WallpaperInstaller> installer = InstallerFor(args);
-    // Text is drawn with Qt's fonts, which need an application object but no display. Qt's own
-    // chatter stays off stderr, which carries the command's messages alone.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    int argc = 1;
-    char name[] = "ternak-cli";
-    char* argv[] = {name, nullptr};
-    const QGuiApplication application(argc, argv);
-
-    const auto reportInstallFailure = [](std::string_view name, const std::string& why) {
+    const std::unique_ptr<Painter> painter = platform::SystemPainter();
+    const std::unique_ptr<PictureDecoder> decoder = platform::SystemPictureDecoder();
+    UpdateEnvironment environment;
+    environment.dates = session.Dates();
+    environment.dotsPerInch = DotsPerInch;
+    environment.showMessage = ShowOnStderr;
+    environment.installer = installer.get();
+    environment.reportInstallFailure = [](std::string_view name, const std::string& why) {
         std::cerr << "wallpaper not installed (" << name << "): " << why << '\n';
     };
-    const UpdateEnvironment environment{session.Dates(), DotsPerInch, ShowOnStderr, installer.get(),
-                                        reportInstallFailure};
+    environment.painter = painter.get();
+    environment.decoder = decoder.get();
     ReminderLines lines;
     const UpdateOutcome outcome =
         RunUpdateCycle(session.Table(), session.CurrentSettings(), environment, lines);

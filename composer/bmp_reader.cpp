@@ -2,7 +2,7 @@
 
 #include "common/errors.h"
 #include "common/file_reader.h"
-#include "platform/large_buffer.h"
+#include "composer/picture.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +32,7 @@ struct BmpLayout {
     int height;
     bool bottomUp;
     int bitsPerPixel;
-    std::int64_t rowBytes; // padded to a multiple of 4, as QImage's lines are too
+    std::int64_t rowBytes; // padded to a multiple of 4, as a Picture's rows are too
 };
 
 std::optional<BmpLayout> SimpleLayout(const std::array<char, HeadersSize>& bytes) {
@@ -51,31 +51,9 @@ std::optional<BmpLayout> SimpleLayout(const std::array<char, HeadersSize>& bytes
                      height > 0,         bits,  (std::int64_t{width} * bits + 31) / 32 * 4};
 }
 
-// A picture in memory of its own, released with the picture.
-QImage NewPicture(const BmpLayout& layout) {
-    const auto size =
-        static_cast<std::size_t>(layout.rowBytes) * static_cast<std::size_t>(layout.height);
-    void* buffer = platform::AllocateLargeBuffer(size);
-    if (buffer == nullptr) {
-        return {};
-    }
-    struct Release {
-        void* buffer;
-        std::size_t size;
-    };
-    const auto release = [](void* info) {
-        auto* owned = static_cast<Release*>(info);
-        platform::FreeLargeBuffer(owned->buffer, owned->size);
-        delete owned;
-    };
-    return QImage(static_cast<uchar*>(buffer), layout.width, layout.height, layout.rowBytes,
-                  layout.bitsPerPixel == 24 ? QImage::Format_BGR888 : QImage::Format_RGB32, release,
-                  new Release{buffer, size});
-}
-
 } // namespace
 
-std::optional<QImage> ReadUncompressedBmp(const std::string& path) {
+std::optional<Picture> ReadUncompressedBmp(const std::string& path) {
     const FileReader file(path);
     std::array<char, HeadersSize> headers{};
     if (!file.ReadAt(0, headers.data(), headers.size())) {
@@ -93,22 +71,25 @@ std::optional<QImage> ReadUncompressedBmp(const std::string& path) {
         throw incomplete();
     }
 
-    QImage picture = NewPicture(*layout);
-    if (picture.isNull()) {
+    std::optional<Picture> picture;
+    try {
+        picture.emplace(layout->width, layout->height, layout->bitsPerPixel);
+    } catch (const Error&) {
         throw Error(Quoted(path) + " is too large a picture");
     }
     for (int y = 0; y < layout->height; ++y) {
         const int line = layout->bottomUp ? layout->height - 1 - y : y;
         const auto offset = layout->dataOffset + static_cast<std::uint64_t>(y) * layout->rowBytes;
-        if (!file.ReadAt(offset, reinterpret_cast<char*>(picture.scanLine(line)),
+        if (!file.ReadAt(offset, reinterpret_cast<char*>(picture->Row(line)),
                          static_cast<std::size_t>(layout->rowBytes))) {
             throw incomplete();
         }
     }
     if (layout->bitsPerPixel == 32) {
-        // The fourth byte of a BMP pixel means nothing; Qt wants it opaque.
+        // The fourth byte of a BMP pixel means nothing; it is made opaque, as toolkits that draw
+        // on 32-bit rows take it, and the picture is written back with it so.
         for (int y = 0; y < layout->height; ++y) {
-            uchar* line = picture.scanLine(y);
+            std::uint8_t* line = picture->Row(y);
             for (int x = 0; x < layout->width; ++x) {
                 line[4 * x + 3] = 0xFF;
             }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "composer/picture.h"
+
 #include <optional>
 #include <string>
-
-#include <QImage>
 
 namespace ternak {
 
@@ -11,6 +11,6 @@ namespace ternak {
 // Gives nothing for any other kind of file, which a general decoder then takes. Raises Error for
 // such a BMP whose pixel data the file does not hold in full, and FileError for a file that
 // cannot be read.
-std::optional<QImage> ReadUncompressedBmp(const std::string& path);
+std::optional<Picture> ReadUncompressedBmp(const std::string& path);
 
 } // namespace ternak

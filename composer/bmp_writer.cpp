@@ -131,4 +131,10 @@ void SaveBmp(const PixelRows& pixels, const std::string& path) {
     WriteFileAtomically(path, bmp.Pieces(), Durability::ReplaceOnly);
 }
 
+void SaveBmp(const Picture& picture, const std::string& path) {
+    SaveBmp(PixelRows{picture.Width(), picture.Height(), picture.BitsPerPixel(), picture.Row(0),
+                      picture.Stride()},
+            path);
+}
+
 } // namespace ternak

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "composer/picture.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,5 +28,6 @@ std::string EncodeBmp(const PixelRows& pixels);
 // watches the file never reads half a picture. It is not waited for on the disk: the next update
 // makes it again. Raises FileError as WriteFileAtomically does.
 void SaveBmp(const PixelRows& pixels, const std::string& path);
+void SaveBmp(const Picture& picture, const std::string& path);
 
 } // namespace ternak

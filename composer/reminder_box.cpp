@@ -1,64 +1,55 @@
 #include "composer/reminder_box.h"
 
-#include "composer/qt_conversions.h"
-
 #include <algorithm>
-#include <cmath>
-
-#include <QFontMetrics>
-#include <QPainter>
+#include <climits>
+#include <cstdint>
+#include <memory>
 
 namespace ternak {
 namespace {
 
 constexpr Color ShadowColor = 0x2A2A2A;
 
-// A filled rectangle with a one-pixel black outline, covering x1 to x2 - 1 and y1 to y2 - 1.
-void OutlinedRectangle(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& fill) {
-    if (x2 <= x1 || y2 <= y1) {
-        return;
-    }
-    painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), Qt::black);
-    if (x2 - x1 > 2 && y2 - y1 > 2) {
-        painter.fillRect(QRect(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 2, y2 - 2)), fill);
-    }
+// The position and the font size come from the user's settings; sums beyond an int lie outside
+// any picture, where they may as well stay at the int's limit.
+int Clamped(std::int64_t coordinate) {
+    return static_cast<int>(std::clamp<std::int64_t>(coordinate, INT_MIN, INT_MAX));
+}
+
+// A rectangle around the text block: `margin` pixels beyond it on every side, moved by `offset`
+// pixels right and down.
+void Frame(Canvas& canvas, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+           int margin, int offset, Color fill) {
+    canvas.Rectangle(Clamped(x - margin + offset), Clamped(y - margin + offset),
+                     Clamped(x + width + margin + offset), Clamped(y + height + margin + offset),
+                     fill);
 }
 
 } // namespace
 
-void DrawReminderBox(QImage& picture, const ReminderLines& lines, const BoxPlacement& placement) {
+void DrawReminderBox(Picture& picture, const ReminderLines& lines, const BoxPlacement& placement,
+                     const Painter& painter) {
     if (lines.LineCount() == 0) {
         return;
     }
-    // Point sizes follow the resolution of the device painted on.
-    const int dotsPerMeter = static_cast<int>(std::lround(placement.dotsPerInch / 0.0254));
-    picture.setDotsPerMeterX(dotsPerMeter);
-    picture.setDotsPerMeterY(dotsPerMeter);
-
-    QPainter painter(&picture);
-    const QFont font = ToQFont(placement.font);
-    painter.setFont(font);
-    const QFontMetrics metrics(font, &picture);
-    int widest = 0;
+    const std::unique_ptr<Canvas> canvas =
+        painter.OpenCanvas(picture, placement.font, placement.dotsPerInch);
+    std::int64_t widest = 0;
     for (const std::string& line : lines.Lines()) {
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(line)));
+        widest = std::max<std::int64_t>(widest, canvas->TextWidth(line));
     }
 
-    const int x = placement.x;
-    const int y = placement.y;
-    const int pitch = 2 * placement.font.size;
-    const int textHeight = pitch * lines.LineCount();
-    const QColor box = ToQColor(placement.boxColor);
-    OutlinedRectangle(painter, x - 7, y - 7, x + widest + 13, y + textHeight + 13,
-                      ToQColor(ShadowColor));
-    OutlinedRectangle(painter, x - 10, y - 10, x + widest + 10, y + textHeight + 10, box);
+    const std::int64_t x = placement.x;
+    const std::int64_t y = placement.y;
+    const std::int64_t pitch = 2 * std::int64_t{placement.font.size};
+    const std::int64_t textHeight = pitch * lines.LineCount();
+    // The box leaves 10 pixels around the text; its shadow is the box moved 3 right and 3 down.
+    Frame(*canvas, x, y, widest, textHeight, 10, 3, ShadowColor);
+    Frame(*canvas, x, y, widest, textHeight, 10, 0, placement.boxColor);
 
-    painter.setPen(ToQColor(placement.font.color));
-    int top = y;
+    std::int64_t top = y;
     for (const std::string& line : lines.Lines()) {
-        const QString text = QString::fromStdString(line);
-        painter.fillRect(QRect(x, top, metrics.horizontalAdvance(text), metrics.height()), box);
-        painter.drawText(QPoint(x, top + metrics.ascent()), text);
+        canvas->Text(Clamped(x), Clamped(top), line, placement.boxColor);
         top += pitch;
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "composer/canvas.h"
+#include "composer/picture.h"
 #include "composer/reminder_lines.h"
 #include "settings/text_font.h"
-
-#include <QImage>
 
 namespace ternak {
 
@@ -19,6 +19,7 @@ struct BoxPlacement {
 // Draws the lines into a framed box with a dark shadow: shadow and box each get a one-pixel
 // black outline, lines stand 2 × font size pixels apart, and every text sits on an opaque
 // background of the box colour. Draws nothing when there are no lines.
-void DrawReminderBox(QImage& picture, const ReminderLines& lines, const BoxPlacement& placement);
+void DrawReminderBox(Picture& picture, const ReminderLines& lines, const BoxPlacement& placement,
+                     const Painter& painter);
 
 } // namespace ternak

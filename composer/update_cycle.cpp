@@ -1,6 +1,7 @@
 #include "composer/update_cycle.h"
 
 #include "common/errors.h"
+#include "composer/bmp_writer.h"
 #include "composer/line_building.h"
 #include "composer/reminder_box.h"
 #include "composer/wallpaper_picture.h"
@@ -17,8 +18,11 @@ UpdateOutcome RunUpdateCycle(EventTable& table, const Settings& settings,
         environment.showMessage(std::string(ChooseWallpaperMessage));
         return outcome;
     }
+    if (environment.painter == nullptr || environment.decoder == nullptr) {
+        throw Error("The update was given no painter or no picture decoder");
+    }
     // The working picture lives for this update only.
-    QImage picture = LoadWallpaper(settings.wallpaperPath);
+    Picture picture = LoadWallpaper(settings.wallpaperPath, *environment.decoder);
 
     BoxPlacement placement;
     placement.x = ParseSettingNumber(settings.textX);
@@ -35,8 +39,8 @@ UpdateOutcome RunUpdateCycle(EventTable& table, const Settings& settings,
     outcome.datesAdvanced =
         BuildReminderLines(table, environment.dates, maxLength, settings.autoAdvance, lines);
 
-    DrawReminderBox(picture, lines, placement);
-    SaveWallpaper(picture, settings.outputPath);
+    DrawReminderBox(picture, lines, placement, *environment.painter);
+    SaveBmp(picture, settings.outputPath);
     outcome.pictureWritten = true;
     if (environment.installer != nullptr) {
         try {

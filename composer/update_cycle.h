@@ -1,5 +1,7 @@
 #pragma once
 
+#include "composer/canvas.h"
+#include "composer/picture_decoder.h"
 #include "composer/reminder_lines.h"
 #include "events/dates.h"
 #include "events/event_table.h"
@@ -33,6 +35,10 @@ struct UpdateEnvironment {
     // Nothing installs the picture when this is null; it is still written.
     platform::WallpaperInstaller* installer = nullptr;
     ReportInstallFailure reportInstallFailure;
+    // The system's drawing and its decoders for the formats besides BMP (platform/picture_tools.h).
+    // An update that gets as far as the wallpaper needs both.
+    const Painter* painter = nullptr;
+    const PictureDecoder* decoder = nullptr;
 };
 
 struct UpdateOutcome {

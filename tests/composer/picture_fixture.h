@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/temp_folder.h"
+#include "picture_pixels.h"
 
 #include <string>
 
@@ -17,10 +18,6 @@ inline std::string WritePicture(const TempFolder& folder, const std::string& nam
     const std::string path = folder.Path(name);
     picture.save(QString::fromStdString(path), format);
     return path;
-}
-
-inline QRgb PixelAt(const QImage& picture, int x, int y) {
-    return picture.pixel(x, y) & 0xFFFFFF;
 }
 
 } // namespace ternak::testing

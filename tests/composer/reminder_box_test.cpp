@@ -1,5 +1,15 @@
+// The reminder box as the system's painter draws it, pixel by pixel: the same table runs against
+// every painter. Glyph shapes differ between them and are not looked at; everything else is.
 #include "composer/reminder_box.h"
-#include "picture_fixture.h"
+#include "picture_pixels.h"
+#include "platform/picture_tools.h"
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -7,121 +17,238 @@ namespace ternak {
 namespace {
 
 using testing::PixelAt;
+using testing::PlainPicture;
+using testing::Rgb;
 
-constexpr QRgb White = 0xFFFFFF;
-constexpr QRgb Black = 0x000000;
-constexpr QRgb Shadow = 0x2A2A2A;
-constexpr QRgb Green = 0x00FF00;
+constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::uint32_t Black = 0x000000;
+constexpr std::uint32_t Shadow = 0x2A2A2A;
+constexpr Color BoxColor = 0x00FF00; // green in blue-green-red order
+constexpr int PictureWidth = 400;
+constexpr int PictureHeight = 200;
 
-QImage Blank(int width = 400, int height = 200) {
-    QImage picture(width, height, QImage::Format_BGR888);
-    picture.fill(Qt::white);
-    return picture;
+TextFont FontOf(int size, Color color) {
+    TextFont font;
+    font.size = size;
+    font.color = color;
+    return font;
 }
 
-ReminderLines LinesOf(std::initializer_list<const char*> texts) {
+// One painter for a suite's cases: a toolkit takes a while to set up.
+class PainterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { painter_ = platform::SystemPainter(); }
+    static void TearDownTestSuite() { painter_.reset(); }
+
+    static int TextWidth(const std::string& line, const TextFont& font) {
+        Picture scratch(1, 1, 24);
+        return painter_->OpenCanvas(scratch, font, 96)->TextWidth(line);
+    }
+
+    // How high a text's opaque background is: a line of blanks leaves nothing but its background.
+    static int CellHeight(const TextFont& font) {
+        Picture picture = PlainPicture(200, 200, 24, White);
+        painter_->OpenCanvas(picture, font, 96)->Text(0, 0, "   ", BoxColor);
+        int height = 0;
+        while (height < picture.Height() && PixelAt(picture, 0, height) == Rgb(BoxColor)) {
+            ++height;
+        }
+        return height;
+    }
+
+    static std::unique_ptr<Painter> painter_;
+};
+
+std::unique_ptr<Painter> PainterTest::painter_;
+
+// A text's background covers its width and the font's line height from its top-left corner, at
+// either depth and wherever the rows' padding falls; nothing else changes.
+TEST_F(PainterTest, TextBackgroundCoversTheTextWidthFromItsCorner) {
+    const TextFont font = FontOf(14, DefaultColor);
+    const int width = TextWidth("   ", font);
+    const int height = CellHeight(font);
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 14);
+    ASSERT_LT(height, 60);
+    for (const int bits : {24, 32}) {
+        for (const int pictureWidth : {61, 62, 63, 64}) {
+            SCOPED_TRACE(::testing::Message() << bits << " bits, " << pictureWidth << " wide");
+            Picture picture = PlainPicture(pictureWidth, 80, bits, White);
+            painter_->OpenCanvas(picture, font, 96)->Text(3, 4, "   ", BoxColor);
+            for (int y = 0; y < picture.Height(); ++y) {
+                for (int x = 0; x < picture.Width(); ++x) {
+                    const bool inCell = x >= 3 && x < 3 + width && y >= 4 && y < 4 + height;
+                    ASSERT_EQ(PixelAt(picture, x, y), inCell ? Rgb(BoxColor) : White)
+                        << "at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+// Rectangles cover x1 to x2 − 1 and y1 to y2 − 1, the outline black and one pixel wide; a
+// rectangle without inside is all outline, one without extent is not drawn.
+TEST_F(PainterTest, RectangleCoversItsFirstToLastButOneCoordinate) {
+    struct Case {
+        int x1, y1, x2, y2;
+    };
+    for (const Case& c : {Case{2, 3, 7, 9}, Case{2, 3, 4, 9}, Case{2, 3, 3, 4}, Case{5, 5, 5, 9},
+                          Case{5, 9, 8, 2}, Case{-3, -3, 4, 4}, Case{10, 10, 40, 40}}) {
+        for (const int bits : {24, 32}) {
+            SCOPED_TRACE(::testing::Message() << bits << " bits, (" << c.x1 << ", " << c.y1
+                                              << ") to (" << c.x2 << ", " << c.y2 << ")");
+            Picture picture = PlainPicture(21, 13, bits, White);
+            painter_->OpenCanvas(picture, FontOf(10, DefaultColor), 96)
+                ->Rectangle(c.x1, c.y1, c.x2, c.y2, BoxColor);
+            for (int y = 0; y < picture.Height(); ++y) {
+                for (int x = 0; x < picture.Width(); ++x) {
+                    const bool covered = x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2;
+                    const bool outline = x == c.x1 || x == c.x2 - 1 || y == c.y1 || y == c.y2 - 1;
+                    const std::uint32_t expected = !covered  ? White
+                                                   : outline ? Black
+                                                             : Rgb(BoxColor);
+                    ASSERT_EQ(PixelAt(picture, x, y), expected) << "at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+struct BoxCase {
+    const char* what;
+    std::vector<std::string> lines;
+    int x, y, size;
+    Color fontColor = DefaultColor;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+// Small glyphs may reach a pixel beyond their advance.
+constexpr int GlyphOverhang = 2;
+
+// What a pixel must be: a colour, or within a line's opaque background, where glyphs may stand.
+struct Expected {
+    std::uint32_t color = White;
+    int line = -1;         // the line whose background covers the pixel, the last drawn
+    bool overhang = false; // beside a line's background, where its glyphs may reach
+};
+
+class ReminderBoxPixels : public PainterTest,
+                          public ::testing::WithParamInterface<std::tuple<BoxCase, int>> {
+protected:
+    // The pixel (px, py) from the box's geometry: the shadow, the box over it, the lines over both.
+    static Expected At(int px, int py, const BoxCase& c, const std::vector<int>& widths,
+                       int cellHeight) {
+        Expected expected;
+        if (widths.empty()) {
+            return expected;
+        }
+        const int widest = *std::max_element(widths.begin(), widths.end());
+        const int pitch = 2 * c.size;
+        const int bottom = c.y + pitch * static_cast<int>(widths.size());
+        const auto paint = [&](int x1, int y1, int x2, int y2, std::uint32_t fill) {
+            if (px >= x1 && px < x2 && py >= y1 && py < y2) {
+                const bool outline = px == x1 || px == x2 - 1 || py == y1 || py == y2 - 1;
+                expected.color = outline ? Black : fill;
+            }
+        };
+        paint(c.x - 7, c.y - 7, c.x + widest + 13, bottom + 13, Shadow);
+        paint(c.x - 10, c.y - 10, c.x + widest + 10, bottom + 10, Rgb(BoxColor));
+        for (int k = 0; k < static_cast<int>(widths.size()); ++k) {
+            const int top = c.y + pitch * k;
+            if (py < top || py >= top + cellHeight) {
+                continue;
+            }
+            if (px >= c.x && px < c.x + widths[k]) {
+                expected = {Rgb(BoxColor), k, false};
+            } else if (px >= c.x - GlyphOverhang && px < c.x + widths[k] + GlyphOverhang) {
+                expected.overhang = true;
+            }
+        }
+        return expected;
+    }
+};
+
+// Every pixel away from the lines' backgrounds is exactly what the geometry says. Within them only
+// the box colour and the glyphs show, never what lies beneath; each line has glyphs, and a
+// bullet large enough to cover whole pixels shows the font's colour itself.
+TEST_P(ReminderBoxPixels, MatchTheBoxGeometry) {
+    const auto& [c, bits] = GetParam();
+    const TextFont font = FontOf(c.size, c.fontColor);
     ReminderLines lines;
-    for (const char* text : texts) {
-        lines.AddReminderLine(text, 1000);
+    std::vector<int> widths;
+    for (const std::string& line : c.lines) {
+        lines.AddReminderLine(line, 1000);
+        widths.push_back(TextWidth(line, font));
     }
-    return lines;
-}
-
-BoxPlacement Placement(int x, int y, int size) {
+    const int cellHeight = CellHeight(font);
     BoxPlacement placement;
-    placement.x = x;
-    placement.y = y;
-    placement.boxColor = 0x00FF00; // green in blue-green-red order
-    placement.font.size = size;
-    return placement;
-}
+    placement.x = c.x;
+    placement.y = c.y;
+    placement.boxColor = BoxColor;
+    placement.font = font;
+    Picture picture = PlainPicture(PictureWidth, PictureHeight, bits, White);
 
-// The box's right outline column: the last black pixel on its top edge.
-int BoxRightEdge(const QImage& picture, int top) {
-    for (int x = picture.width() - 1; x >= 0; --x) {
-        if (PixelAt(picture, x, top) == Black) {
-            return x;
+    DrawReminderBox(picture, lines, placement, *painter_);
+
+    const std::uint32_t textColor = c.fontColor == DefaultColor ? Black : Rgb(c.fontColor);
+    std::vector<int> glyphPixels(widths.size());
+    std::vector<int> textColored(widths.size());
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const Expected expected = At(x, y, c, widths, cellHeight);
+            const std::uint32_t pixel = PixelAt(picture, x, y);
+            if (expected.line < 0) {
+                if (!expected.overhang) {
+                    ASSERT_EQ(pixel, expected.color) << "at " << x << ", " << y;
+                }
+                continue;
+            }
+            ASSERT_NE(pixel, White) << "background missing at " << x << ", " << y;
+            ASSERT_NE(pixel, Shadow) << "background missing at " << x << ", " << y;
+            glyphPixels[expected.line] += pixel != Rgb(BoxColor);
+            textColored[expected.line] += pixel == textColor;
         }
     }
-    return -1;
-}
-
-TEST(DrawReminderBox, OneLineGivesTheBoxAndItsShadow) {
-    QImage picture = Blank();
-    DrawReminderBox(picture, LinesOf({"● Оплата"}), Placement(100, 50, 14));
-
-    const int right = BoxRightEdge(picture, 40); // box outline covers x2 - 1 = X + W + 9
-    const int widest = right - 109;
-    ASSERT_GT(widest, 20);
-    // Box from (90, 40) to (X + W + 10, Y + 2·14 + 10) = (..., 88), exclusive.
-    EXPECT_EQ(PixelAt(picture, 89, 40), White);
-    EXPECT_EQ(PixelAt(picture, 90, 39), White);
-    EXPECT_EQ(PixelAt(picture, 90, 40), Black);
-    EXPECT_EQ(PixelAt(picture, 90, 87), Black);
-    EXPECT_EQ(PixelAt(picture, 91, 41), Green);
-    EXPECT_EQ(PixelAt(picture, 91, 86), Green);
-    EXPECT_EQ(PixelAt(picture, 91, 88), White);
-    // The shadow is the box moved 3 right and 3 down: (93, 43) to (X + W + 13, 91).
-    EXPECT_EQ(PixelAt(picture, right + 1, 43), Black);
-    EXPECT_EQ(PixelAt(picture, right + 1, 44), Shadow);
-    EXPECT_EQ(PixelAt(picture, right + 2, 89), Shadow);
-    EXPECT_EQ(PixelAt(picture, right + 3, 89), Black);
-    EXPECT_EQ(PixelAt(picture, right + 3, 90), Black);
-    EXPECT_EQ(PixelAt(picture, right + 4, 90), White);
-    EXPECT_EQ(PixelAt(picture, 92, 90), White);
-    EXPECT_EQ(PixelAt(picture, 93, 90), Black);
-    EXPECT_EQ(PixelAt(picture, 93, 91), White);
-
-    // The text is drawn in black on the box colour, starting at X.
-    int dark = 0;
-    for (int y = 50; y < 78; ++y) {
-        for (int x = 100; x < right; ++x) {
-            dark += qGray(picture.pixel(x, y)) < 80;
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+        if (c.size == 0 && k + 1 < widths.size()) {
+            continue; // drawn over by the next line at the same place
+        }
+        const int top = c.y + 2 * c.size * static_cast<int>(k);
+        if (c.x < 0 || c.x + widths[k] > PictureWidth || top < 0 ||
+            top + cellHeight > PictureHeight) {
+            continue; // not wholly in the picture
+        }
+        EXPECT_GT(glyphPixels[k], 0) << "no glyphs in line " << k;
+        if (c.size >= 10 && c.lines[k].starts_with("●")) {
+            EXPECT_GT(textColored[k], 0) << "nothing in the font's colour in line " << k;
         }
     }
-    EXPECT_GT(dark, 20);
-    for (int y = 41; y < 50; ++y) {
-        EXPECT_EQ(PixelAt(picture, 95, y), Green) << y;
-    }
 }
 
-TEST(DrawReminderBox, LinesStandTwiceTheFontSizeApart) {
-    QImage picture = Blank();
-    DrawReminderBox(picture, LinesOf({"● a", "● b"}), Placement(100, 50, 14));
-    // Two lines: the box's bottom edge is at Y + 66, exclusive.
-    EXPECT_EQ(PixelAt(picture, 95, 115), Black);
-    EXPECT_EQ(PixelAt(picture, 95, 114), Green);
-    EXPECT_EQ(PixelAt(picture, 95, 116), Shadow);
-}
-
-TEST(DrawReminderBox, FontSizeZeroDrawsAllLinesAtYInABoxTwentyHigh) {
-    QImage picture = Blank();
-    DrawReminderBox(picture, LinesOf({"● a", "● b"}), Placement(100, 50, 0));
-    EXPECT_EQ(PixelAt(picture, 95, 40), Black);
-    EXPECT_EQ(PixelAt(picture, 95, 59), Black);
-    EXPECT_EQ(PixelAt(picture, 95, 58), Green);
-    EXPECT_EQ(PixelAt(picture, 95, 60), Shadow);
-    EXPECT_EQ(PixelAt(picture, 95, 63), White);
-}
-
-TEST(DrawReminderBox, NoLinesDrawNothing) {
-    QImage picture = Blank();
-    const QImage before = picture;
-    DrawReminderBox(picture, ReminderLines(), Placement(100, 50, 14));
-    EXPECT_EQ(picture, before);
-}
-
-TEST(DrawReminderBox, WhatFallsOutsideThePictureIsNotDrawn) {
-    for (const auto& [x, y] :
-         {std::pair{-500, -500}, std::pair{5, 3}, std::pair{10000, 50}, std::pair{390, 195}}) {
-        QImage picture = Blank();
-        DrawReminderBox(picture, LinesOf({"● Оплата интернета"}), Placement(x, y, 14));
-        EXPECT_EQ(picture.size(), QSize(400, 200));
-    }
-    QImage picture = Blank();
-    DrawReminderBox(picture, LinesOf({"● a"}), Placement(5, 3, 14));
-    EXPECT_EQ(PixelAt(picture, 0, 0), Green); // box from (-5, -7): its inside reaches (0, 0)
-}
+INSTANTIATE_TEST_SUITE_P(
+    DrawReminderBox, ReminderBoxPixels,
+    ::testing::Combine(
+        ::testing::Values(
+            BoxCase{"one line", {"● Оплата"}, 100, 50, 14},
+            BoxCase{"lines twice the font size apart", {"● a", "● b"}, 100, 50, 14},
+            BoxCase{"the box as wide as the widest line",
+                    {"● День ", "  рождения ", "  мамы"},
+                    20,
+                    20,
+                    10},
+            // The backgrounds reach below the box and its shadow.
+            BoxCase{"font size 0: all lines at y, the box 20 high", {"● a", "● b"}, 100, 50, 0},
+            BoxCase{"a small font, lines 6 pixels apart", {"● a", "● b", "● c"}, 50, 50, 3},
+            BoxCase{"text in the font's colour", {"● Синий"}, 60, 60, 12, 0xFF0000},
+            BoxCase{"no lines draw nothing", {}, 100, 50, 14},
+            BoxCase{"above and left of the picture", {"● Оплата интернета"}, -500, -500, 14},
+            BoxCase{"the box over the top-left corner", {"● a"}, 5, 3, 14},
+            BoxCase{"right of the picture", {"● Оплата интернета"}, 10000, 50, 14},
+            BoxCase{"over the bottom-right corner", {"● Оплата интернета"}, 390, 195, 14}),
+        ::testing::Values(24, 32)));
 
 } // namespace
 } // namespace ternak

@@ -3,6 +3,7 @@
 #include "composer/wallpaper_picture.h"
 #include "events/table_builder.h"
 #include "picture_fixture.h"
+#include "platform/picture_tools.h"
 #include "platform/wallpaper_installer.h"
 
 #include <filesystem>
@@ -47,11 +48,15 @@ protected:
         environment.dates = testing::ReferenceContext();
         environment.showMessage = [this](const std::string& text) { messages.push_back(text); };
         environment.installer = &installer;
+        environment.painter = painter.get();
+        environment.decoder = decoder.get();
     }
 
     UpdateOutcome Run() { return RunUpdateCycle(table, settings, environment, lines); }
 
     TempFolder folder;
+    std::unique_ptr<Painter> painter = platform::SystemPainter();
+    std::unique_ptr<PictureDecoder> decoder = platform::SystemPictureDecoder();
     EventTable table = TableOf({
         {"15", "", "", "0", "Интернет", "15.03.2025", ""},
         {"", "", "", "0", "Прошедшее", "10.03.2025", "Да"},
@@ -75,7 +80,7 @@ TEST_F(UpdateCycleTest, DrawsSavesAndThenInstalls) {
     ASSERT_EQ(installer.installed, std::vector<std::string>{settings.outputPath});
     // The desktop is told only once the file is complete.
     EXPECT_EQ(installer.bytesSeen, folder.Read("out.bmp"));
-    const QImage result = LoadWallpaper(settings.outputPath);
+    const Picture result = LoadWallpaper(settings.outputPath, *decoder);
     EXPECT_EQ(PixelAt(result, 20, 10), 0x000000u); // the box's corner (X - 10, Y - 10)
     EXPECT_EQ(PixelAt(result, 21, 11), 0xFFFF00u); // inside: 0x00FFFF is red and green
     EXPECT_EQ(PixelAt(result, 5, 5), 0xFFFFFFu);   // the wallpaper around it
@@ -142,6 +147,21 @@ TEST_F(UpdateCycleTest, ErrorsEndTheCycleBeforeAnythingIsWritten) {
     }
 }
 
+TEST_F(UpdateCycleTest, WithoutAPainterOrADecoderNothingIsWritten) {
+    for (const bool withPainter : {false, true}) {
+        environment.painter = withPainter ? painter.get() : nullptr;
+        environment.decoder = withPainter ? nullptr : decoder.get();
+        try {
+            Run();
+            ADD_FAILURE() << "no error, painter given: " << withPainter;
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "The update was given no painter or no picture decoder");
+        }
+        EXPECT_FALSE(std::filesystem::exists(settings.outputPath));
+        EXPECT_TRUE(installer.installed.empty());
+    }
+}
+
 TEST_F(UpdateCycleTest, ALineLengthOfZeroIsReportedAndTheCycleGoesOn) {
     settings.maxLineLength = "0";
     EXPECT_TRUE(Run().pictureWritten);
@@ -156,7 +176,7 @@ TEST_F(UpdateCycleTest, AnOutputEqualToTheWallpaperDrawsOverTheLastResult) {
     settings.textX = "200";
     table.SetRowCount(2);
     Run();
-    const QImage result = LoadWallpaper(settings.outputPath);
+    const Picture result = LoadWallpaper(settings.outputPath, *decoder);
     EXPECT_EQ(PixelAt(result, 21, 11), 0xFFFF00u); // the first box is still there
     EXPECT_EQ(PixelAt(result, 191, 11), 0xFFFF00u);
 }

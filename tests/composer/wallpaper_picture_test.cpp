@@ -1,7 +1,9 @@
 #include "common/errors.h"
 #include "common/spare_memory_limit.h"
+#include "composer/bmp_writer.h"
 #include "composer/wallpaper_picture.h"
 #include "picture_fixture.h"
+#include "platform/qt_picture_decoder.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -12,13 +14,20 @@ namespace ternak {
 namespace {
 
 using testing::PixelAt;
+using testing::PlainPicture;
+using testing::SamePixels;
 using testing::SpareMemoryLimit;
 using testing::TempFolder;
 using testing::WritePicture;
 
+// The formats besides BMP as the Linux build reads them.
+Picture Load(const std::string& path) {
+    return LoadWallpaper(path, platform::QtPictureDecoder());
+}
+
 std::string ErrorOf(const std::string& path) {
     try {
-        LoadWallpaper(path);
+        Load(path);
     } catch (const Error& error) {
         return error.what();
     }
@@ -54,9 +63,10 @@ TEST(LoadWallpaper, ReadsQtsBmpRowsInTheirPlaces) {
     const std::string path = folder.Path("wall.BMP");
     ASSERT_TRUE(source.save(QString::fromStdString(path), "BMP"));
 
-    const QImage picture = LoadWallpaper(path);
-    ASSERT_EQ(picture.size(), QSize(5, 3));
-    EXPECT_EQ(picture.format(), QImage::Format_BGR888);
+    const Picture picture = Load(path);
+    ASSERT_EQ(picture.Width(), 5);
+    ASSERT_EQ(picture.Height(), 3);
+    EXPECT_EQ(picture.BitsPerPixel(), 24);
     EXPECT_EQ(PixelAt(picture, 0, 0), 0xFF0000u);
     EXPECT_EQ(PixelAt(picture, 4, 2), 0x0000FFu);
     EXPECT_EQ(PixelAt(picture, 2, 1), 0xFFFFFFu);
@@ -65,9 +75,11 @@ TEST(LoadWallpaper, ReadsQtsBmpRowsInTheirPlaces) {
 TEST(LoadWallpaper, ReadsOtherFormatsAndFilesWithoutExtension) {
     TempFolder folder;
     const std::string png = WritePicture(folder, "wall.png", 4, 4, "PNG", QColor(10, 20, 30));
-    EXPECT_EQ(PixelAt(LoadWallpaper(png), 3, 3), 0x0A141Eu);
+    EXPECT_EQ(PixelAt(Load(png), 3, 3), 0x0A141Eu);
     std::filesystem::copy(png, folder.Path("noextension"));
-    EXPECT_EQ(LoadWallpaper(folder.Path("noextension")).size(), QSize(4, 4));
+    const Picture picture = Load(folder.Path("noextension"));
+    EXPECT_EQ(picture.Width(), 4);
+    EXPECT_EQ(picture.Height(), 4);
 }
 
 TEST(LoadWallpaper, ExplainsWhatItCannotRead) {
@@ -114,23 +126,25 @@ TEST(LoadWallpaper, ReportsAPictureWhoseRowsDoNotFitInMemory) {
     EXPECT_EQ(error, '"' + path + "\" is too large a picture");
 }
 
-TEST(SaveWallpaper, WritesBmpWhateverTheExtensionAndReadsBackTheSame) {
+TEST(SaveBmp, WritesAPictureWhateverTheExtensionAndReadsBackTheSame) {
     TempFolder folder;
-    QImage picture(7, 2, QImage::Format_BGR888);
-    picture.fill(QColor(1, 2, 3));
-    picture.setPixelColor(6, 1, QColor(200, 100, 50));
-    SaveWallpaper(picture, folder.Path("out.png"));
+    Picture picture = PlainPicture(7, 2, 24, 0x010203);
+    picture.Row(1)[18] = 50; // (6, 1) becomes 0xC86432
+    picture.Row(1)[19] = 100;
+    picture.Row(1)[20] = 200;
+    SaveBmp(picture, folder.Path("out.png"));
     EXPECT_EQ(folder.Read("out.png").substr(0, 2), "BM");
     EXPECT_EQ(folder.Read("out.png")[28], 24);
     // The decoder follows the extension, so the file reads back under a .bmp name.
     std::filesystem::copy(folder.Path("out.png"), folder.Path("out.bmp"));
-    EXPECT_EQ(LoadWallpaper(folder.Path("out.bmp")), picture);
+    const Picture back = Load(folder.Path("out.bmp"));
+    EXPECT_TRUE(SamePixels(back, picture));
+    EXPECT_EQ(PixelAt(back, 6, 1), 0xC86432u);
 
-    QImage wide(3, 3, QImage::Format_RGB32);
-    wide.fill(QColor(9, 8, 7));
-    SaveWallpaper(wide, folder.Path("wide.bmp"));
+    const Picture wide = PlainPicture(3, 3, 32, 0x090807);
+    SaveBmp(wide, folder.Path("wide.bmp"));
     EXPECT_EQ(folder.Read("wide.bmp")[28], 32);
-    EXPECT_EQ(LoadWallpaper(folder.Path("wide.bmp")), wide);
+    EXPECT_TRUE(SamePixels(Load(folder.Path("wide.bmp")), wide));
 }
 
 } // namespace

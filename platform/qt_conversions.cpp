@@ -1,4 +1,4 @@
-#include "composer/qt_conversions.h"
+#include "platform/qt_conversions.h"
 
 #include <QGuiApplication>
 
