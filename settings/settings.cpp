@@ -13,4 +13,11 @@ Settings DesignSettings() {
     return settings;
 }
 
+void ApplyFirstRunValues(Settings& settings, const std::string& defaultOutputPath) {
+    settings.font.name = "Arial";
+    settings.font.size = 14;
+    settings.boxColor = 0x80FFFF;
+    settings.outputPath = defaultOutputPath;
+}
+
 } // namespace ternak

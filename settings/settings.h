@@ -30,4 +30,8 @@ struct Settings {
 // font ("default", size 0, default colour), a white box, the design texts of the edit boxes.
 Settings DesignSettings();
 
+// What the first run, without a settings file, puts over those: Arial 14 on a light yellow box,
+// the picture at `defaultOutputPath`.
+void ApplyFirstRunValues(Settings& settings, const std::string& defaultOutputPath);
+
 } // namespace ternak

@@ -24,10 +24,6 @@ constexpr std::string_view KeyOutput = "Имя исправленной карт
 constexpr std::string_view KeyLineLength = "Максимальная длинна строки";
 constexpr std::string_view KeyAutoAdvance = "Автоматичекое выполнение";
 
-// Arial 14 on light yellow (0x80FFFF) when there is no settings file at all.
-constexpr std::int32_t FirstRunFontSize = 14;
-constexpr Color FirstRunBoxColor = 0x80FFFF;
-
 } // namespace
 
 SettingsFileState LoadSettings(Settings& settings, const std::string& appDir,
@@ -35,10 +31,7 @@ SettingsFileState LoadSettings(Settings& settings, const std::string& appDir,
     const std::string path = appDir + std::string(SettingsFileName);
     SettingsFileState state;
     if (!IsRegularFile(path)) {
-        settings.font.name = "Arial";
-        settings.font.size = FirstRunFontSize;
-        settings.boxColor = FirstRunBoxColor;
-        settings.outputPath = defaultOutputPath;
+        ApplyFirstRunValues(settings, defaultOutputPath);
         return state;
     }
     state.filePresent = true;
