@@ -12,8 +12,10 @@ namespace ternak::testing {
 
 using Row = std::array<std::string, EventColumnCount>;
 
+using Rows = std::vector<Row>;
+
 // A table with the design header and the given event rows.
-inline EventTable TableOf(std::initializer_list<Row> rows) {
+inline EventTable TableOf(const Rows& rows) {
     EventTable table = EventTable::Design();
     table.SetRowCount(1 + static_cast<int>(rows.size()));
     int r = 1;
@@ -26,12 +28,25 @@ inline EventTable TableOf(std::initializer_list<Row> rows) {
     return table;
 }
 
+inline EventTable TableOf(std::initializer_list<Row> rows) {
+    return TableOf(Rows(rows));
+}
+
 inline Row RowAt(const EventTable& table, int r) {
     Row row;
     for (int c = 0; c < EventColumnCount; ++c) {
         row[static_cast<std::size_t>(c)] = table.Cells(c, r);
     }
     return row;
+}
+
+// The event rows, row 1 first.
+inline Rows EventRows(const EventTable& table) {
+    Rows rows;
+    for (int r = 1; r < table.RowCount(); ++r) {
+        rows.push_back(RowAt(table, r));
+    }
+    return rows;
 }
 
 // Every cell of the table, header row and all columns included, row by row.

@@ -1,0 +1,196 @@
+#include "program/reminder_program.h"
+
+#include "common/errors.h"
+#include "composer/update_cycle.h"
+#include "program/error_report_text.h"
+
+namespace ternak::program {
+namespace {
+
+constexpr std::string_view SaveQuestionCaption = "Данные изменены";
+constexpr std::string_view SaveQuestionText = "Хотите сохранить изменения?";
+
+std::string BackupNotice(const std::string& backup) {
+    return "События из файла не были загружены при запуске. Прежний файл событий сохранён как " +
+           backup + ".";
+}
+
+} // namespace
+
+ReminderProgram::ReminderProgram(ProgramEnvironment environment, ProgramScreen& screen)
+    : environment_(std::move(environment)), screen_(screen), files_(environment_.appDir) {}
+
+DateContext ReminderProgram::Dates() const {
+    return {environment_.today(), environment_.dateFormat};
+}
+
+void ReminderProgram::Report(const std::exception& failure) {
+    if (screen_.ReportError(ErrorReportText(FailureMessage(failure))) ==
+        ErrorReportChoice::EndProgram) {
+        screen_.EndProgramAtOnce();
+    }
+}
+
+bool ReminderProgram::ChangeTable(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& failure) {
+        screen_.RefreshGrid();
+        Report(failure);
+        return false;
+    }
+    screen_.RefreshGrid();
+    return true;
+}
+
+void ReminderProgram::Start() {
+    screen_.ShowScreenSize(environment_.screenWidth, environment_.screenHeight);
+    try {
+        LoadFiles();
+    } catch (const std::exception& failure) {
+        Report(failure);
+        return;
+    }
+    // Shows the font of the start alone; choosing another one later does not change it.
+    screen_.ShowStartUpFont(settings_.font.name + ";" + std::to_string(settings_.font.size));
+    UpdateDesktop();
+}
+
+void ReminderProgram::LoadFiles() {
+    // What was read before a failure stays, in the controls too.
+    const auto show = [this] {
+        screen_.ShowSettings(settings_);
+        screen_.RefreshGrid();
+    };
+    try {
+        const SettingsFileState state =
+            files_.Load(settings_, table_, environment_.defaultOutputPath);
+        if (state.chooserColor) {
+            chooserColor_ = *state.chooserColor;
+        }
+    } catch (...) {
+        show();
+        throw;
+    }
+    show();
+}
+
+void ReminderProgram::WindowShown() {
+    if (shownBefore_) {
+        return;
+    }
+    shownBefore_ = true;
+    // What start-up put into the controls is no change of the user's.
+    dataChanged_ = false;
+    if (environment_.trayAvailable) {
+        screen_.HideWindowWhenIdle();
+    }
+}
+
+void ReminderProgram::UpdateDesktop() {
+    UpdateEnvironment update;
+    update.dates = Dates();
+    update.dotsPerInch = environment_.dotsPerInch;
+    update.showMessage = [this](const std::string& message) { screen_.ShowMessage(message); };
+    update.installer = environment_.installer;
+    update.painter = environment_.painter;
+    update.decoder = environment_.decoder;
+    // A desktop that cannot be told is not reported: the picture is written all the same.
+    ChangeTable([&] {
+        files_.MakeFolderFor(settings_.outputPath);
+        RunUpdateCycle(table_, settings_, update, lines_);
+    });
+}
+
+bool ReminderProgram::SaveAll() {
+    std::optional<std::string> backup;
+    if (!ChangeTable([&] { backup = files_.Save(settings_, table_, Dates()); })) {
+        return false;
+    }
+    if (backup) {
+        screen_.ShowMessage(BackupNotice(*backup));
+    }
+    return true;
+}
+
+void ReminderProgram::Save() {
+    // Cleared first: a failed save leaves it cleared.
+    dataChanged_ = false;
+    SaveAll();
+}
+
+void ReminderProgram::Hide() {
+    if (dataChanged_ &&
+        screen_.AskYesNo(std::string(SaveQuestionCaption), std::string(SaveQuestionText))) {
+        if (!SaveAll()) {
+            return;
+        }
+        dataChanged_ = false;
+    }
+    if (environment_.trayAvailable) {
+        screen_.HideWindow();
+    } else {
+        screen_.MinimiseWindow();
+    }
+}
+
+void ReminderProgram::ShowFromTray() {
+    screen_.ShowWindow();
+}
+
+bool ReminderProgram::Close() {
+    return SaveAll();
+}
+
+void ReminderProgram::ChooseWallpaper() {
+    std::string file = screen_.PickWallpaperFile();
+    if (file.empty()) {
+        return;
+    }
+    settings_.wallpaperPath = std::move(file);
+    dataChanged_ = true;
+    screen_.ShowSettings(settings_);
+}
+
+void ReminderProgram::ChooseFont() {
+    if (std::optional<TextFont> font = screen_.PickFont(settings_.font)) {
+        settings_.font = std::move(*font);
+    }
+    // A cancelled font dialog counts as a change too.
+    dataChanged_ = true;
+}
+
+void ReminderProgram::ChooseBoxColor() {
+    if (const std::optional<Color> color = screen_.PickColor(chooserColor_)) {
+        chooserColor_ = *color;
+    }
+    settings_.boxColor = chooserColor_;
+    dataChanged_ = true;
+    screen_.ShowSettings(settings_);
+}
+
+std::string& ReminderProgram::SettingTextOf(SettingText setting) {
+    switch (setting) {
+    case SettingText::TextLeft:
+        return settings_.textX;
+    case SettingText::TextTop:
+        return settings_.textY;
+    case SettingText::OutputPath:
+        return settings_.outputPath;
+    case SettingText::MaxLineLength:
+        break;
+    }
+    return settings_.maxLineLength;
+}
+
+void ReminderProgram::SettingTextChanged(SettingText setting, std::string text) {
+    SettingTextOf(setting) = std::move(text);
+    dataChanged_ = true;
+}
+
+void ReminderProgram::AutoAdvanceChanged(bool on) {
+    // Ticking the box alone is no change the hide question asks about.
+    settings_.autoAdvance = on;
+}
+
+} // namespace ternak::program

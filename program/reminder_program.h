@@ -1,0 +1,125 @@
+#pragma once
+
+#include "composer/reminder_lines.h"
+#include "events/event_table.h"
+#include "events/row_operations.h"
+#include "program/program_environment.h"
+#include "program/program_screen.h"
+#include "settings/program_files.h"
+#include "settings/settings.h"
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ternak::program {
+
+// The desktop is redrawn this often, counted from the start, whether the window is shown or not.
+inline constexpr std::chrono::hours UpdateInterval{1};
+
+// The settings the user types into edit boxes.
+enum class SettingText { TextLeft, TextTop, OutputPath, MaxLineLength };
+
+// What the grid's context menu runs on the current row.
+enum class RowOperation { Insert, ChangeNextDate, MarkDone, Close, Reopen, Delete };
+
+// The reminder program without its toolkit: everything the window decides. It owns the events,
+// the settings as the window's controls hold them, the program's files, the flag of unsaved
+// changes and the lines of the last update. The window calls one method per user action or
+// system event and does what the program asks of it through ProgramScreen.
+//
+// Rows are the event table's: row 0 is the header, row 1 the first event. A failure in any
+// action is reported through the screen; it ends that action and leaves what was done until then.
+class ReminderProgram {
+public:
+    // `screen` outlives the program; nothing is asked of it before Start.
+    ReminderProgram(ProgramEnvironment environment, ProgramScreen& screen);
+
+    // The start-up sequence, before the window is first shown: the settings and the events from
+    // their files, the font label, then one desktop update. A failing step is reported and ends
+    // the sequence there.
+    void Start();
+    // The window has been shown. The first time, what start-up put into the controls stops
+    // counting as a change, and the window goes to the notification area once it is painted.
+    void WindowShown();
+    // "Обновить рабочий стол" and every tick of the hourly timer.
+    void UpdateDesktop();
+    // "Записать": saves without asking.
+    void Save();
+    // "Скрыть": asks to save when something changed, then hides the window (minimises it without
+    // a notification area). When the agreed save fails, the window stays.
+    void Hide();
+    // "Открыть" and a double-click on the notification-area icon.
+    void ShowFromTray();
+    // The window is closed, which ends the program: saves without asking. False when the save
+    // failed; the program then goes on as it was.
+    bool Close();
+
+    // The settings controls.
+    void ChooseWallpaper();
+    void ChooseFont();
+    void ChooseBoxColor();
+    // The user changed the text of an edit box.
+    void SettingTextChanged(SettingText setting, std::string text);
+    void AutoAdvanceChanged(bool on);
+
+    // The event grid.
+    // Whether the grid's cell editor may write into a cell of the column: the next date changes
+    // only through the program.
+    static bool CellEditable(int column);
+    // A cell is about to become the current one: the text the flag chooser opens with when the
+    // cell gets the chooser, else nothing.
+    std::optional<std::string> CellSelected(int row, int column) const;
+    // The cell editor wrote `text` into a cell. False for a cell it may not write.
+    bool CellTextWritten(int row, int column, std::string text);
+    // An edit of `row` ended. Returns where the event of `currentRow` stands afterwards, so that
+    // the current cell can stay with it.
+    int EditFinished(int row, int currentRow);
+    // The flag chooser over the flag cell of `row` was left with `choice`. Only its items are
+    // written; tells whether the cell was.
+    bool ChooserCommitted(int row, std::string_view choice);
+    // Whether moving down from (row, column) appends an empty row: from the last row, outside the
+    // next date, when that row holds some text.
+    bool AppendsRowBelow(int row, int column) const;
+    void AppendEmptyRow();
+    // Which of done, close and reopen the context menu offers for `row`; none without an event.
+    RowActionState RowActionsFor(int row) const;
+    void RowOperationChosen(RowOperation operation, int row);
+    // Tells whether the program took the double-click: on a next date it lets the user pick it.
+    bool CellDoubleClicked(int row, int column);
+
+    // True when the user changed something since start-up or the last save.
+    bool DataChanged() const { return dataChanged_; }
+    const Settings& CurrentSettings() const { return settings_; }
+    EventTable& Table() { return table_; }
+    const EventTable& Table() const { return table_; }
+    const ReminderLines& Lines() const { return lines_; }
+    bool TrayAvailable() const { return environment_.trayAvailable; }
+
+private:
+    DateContext Dates() const;
+    void LoadFiles();
+    bool SaveAll();
+    // Runs a step that may change the table; the grid shows what it left, and a failure is
+    // reported. True when the step went through.
+    bool ChangeTable(const std::function<void()>& step);
+    void Report(const std::exception& failure);
+    std::string& SettingTextOf(SettingText setting);
+
+    ProgramEnvironment environment_;
+    ProgramScreen& screen_;
+    ProgramFiles files_;
+    EventTable table_ = EventTable::Design();
+    Settings settings_ = DesignSettings();
+    // The colour chooser's own colour, black until the settings file sets it; the box takes it
+    // even from a cancelled chooser.
+    Color chooserColor_ = 0;
+    ReminderLines lines_;
+    bool dataChanged_ = false;
+    bool shownBefore_ = false;
+};
+
+} // namespace ternak::program

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "program/program_screen.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ternak::testing {
+
+// A screen that keeps what the program asked of it and answers as the test says. Without
+// GoogleTest, so that the Qt tests drive the program's grid actions through it too.
+class RecordingScreen : public program::ProgramScreen {
+public:
+    // The name of every call, in order: "ask", "message", "report", "end", "pick wallpaper",
+    // "pick font", "pick colour", "pick date", "settings", "screen size", "start-up font",
+    // "refresh", "show", "hide", "minimise", "hide when idle".
+    std::vector<std::string> calls;
+    // What was shown: questions as caption|text, messages, error reports.
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+    std::vector<std::string> reports;
+    // What the program showed last and what the choosers started from.
+    std::optional<Settings> shownSettings;
+    std::string startUpFont;
+    int screenWidth = -1;
+    int screenHeight = -1;
+    std::vector<TextFont> fontsOffered;
+    std::vector<Color> coloursOffered;
+    std::vector<Date> datesOffered;
+
+    // The user's answers. A chooser left without a value is cancelled.
+    bool answerYes = false;
+    program::ErrorReportChoice reportChoice = program::ErrorReportChoice::GoOn;
+    std::string wallpaperFile;
+    std::optional<TextFont> fontChoice;
+    std::optional<Color> colourChoice;
+    std::optional<Date> dateChoice;
+    // Runs when the program asks the grid to show the table anew.
+    std::function<void()> onRefreshGrid;
+
+    long Count(std::string_view call) const { return std::ranges::count(calls, call); }
+
+    bool AskYesNo(const std::string& caption, const std::string& text) override {
+        calls.emplace_back("ask");
+        questions.push_back(caption + "|" + text);
+        return answerYes;
+    }
+    void ShowMessage(const std::string& text) override {
+        calls.emplace_back("message");
+        messages.push_back(text);
+    }
+    program::ErrorReportChoice ReportError(const std::string& text) override {
+        calls.emplace_back("report");
+        reports.push_back(text);
+        return reportChoice;
+    }
+    void EndProgramAtOnce() override { calls.emplace_back("end"); }
+    std::string PickWallpaperFile() override {
+        calls.emplace_back("pick wallpaper");
+        return wallpaperFile;
+    }
+    std::optional<TextFont> PickFont(const TextFont& current) override {
+        calls.emplace_back("pick font");
+        fontsOffered.push_back(current);
+        return fontChoice;
+    }
+    std::optional<Color> PickColor(Color current) override {
+        calls.emplace_back("pick colour");
+        coloursOffered.push_back(current);
+        return colourChoice;
+    }
+    Date PickDate(Date initial) override {
+        calls.emplace_back("pick date");
+        datesOffered.push_back(initial);
+        return dateChoice.value_or(initial);
+    }
+    void ShowSettings(const Settings& settings) override {
+        calls.emplace_back("settings");
+        shownSettings = settings;
+    }
+    void ShowScreenSize(int width, int height) override {
+        calls.emplace_back("screen size");
+        screenWidth = width;
+        screenHeight = height;
+    }
+    void ShowStartUpFont(const std::string& text) override {
+        calls.emplace_back("start-up font");
+        startUpFont = text;
+    }
+    void RefreshGrid() override {
+        calls.emplace_back("refresh");
+        if (onRefreshGrid) {
+            onRefreshGrid();
+        }
+    }
+    void ShowWindow() override { calls.emplace_back("show"); }
+    void HideWindow() override { calls.emplace_back("hide"); }
+    void MinimiseWindow() override { calls.emplace_back("minimise"); }
+    void HideWindowWhenIdle() override { calls.emplace_back("hide when idle"); }
+};
+
+} // namespace ternak::testing
