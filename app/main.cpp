@@ -3,11 +3,13 @@
 #include "platform/app_dir.h"
 #include "platform/large_buffer.h"
 #include "platform/locale_date_format.h"
+#include "platform/picture_tools.h"
 #include "platform/today.h"
 #include "platform/wallpaper_installer.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSystemTrayIcon>
 
 int main(int argc, char* argv[]) {
@@ -18,15 +20,24 @@ int main(int argc, char* argv[]) {
     // Hiding the window into the notification area must not end the program; closing it does.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    ternak::ui::WindowEnvironment environment;
+    const auto installer =
+        ternak::platform::ChooseWallpaperInstaller(ternak::platform::CurrentDesktopEnvironment());
+    const auto painter = ternak::platform::SystemPainter();
+    const auto decoder = ternak::platform::SystemPictureDecoder();
+    ternak::program::ProgramEnvironment environment;
     environment.appDir = ternak::platform::AppDir();
     environment.defaultOutputPath = ternak::platform::DefaultOutputPath();
     environment.dateFormat = ternak::platform::LocaleDateFormat();
     environment.today = [] { return ternak::platform::Today(); };
-    environment.installer =
-        ternak::platform::ChooseWallpaperInstaller(ternak::platform::CurrentDesktopEnvironment());
-    // Without a notification area there would be no way back to a hidden window.
+    environment.installer = installer.get();
+    environment.painter = painter.get();
+    environment.decoder = decoder.get();
     environment.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        environment.screenWidth = screen->size().width();
+        environment.screenHeight = screen->size().height();
+        environment.dotsPerInch = screen->logicalDotsPerInch();
+    }
 
     ternak::ui::MainWindow window(std::move(environment));
     window.Start();

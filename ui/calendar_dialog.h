@@ -6,9 +6,9 @@ class QWidget;
 
 namespace ternak::ui {
 
-// CalendarDialog1: shows a modal calendar at `initial`. Confirming it, or double-clicking a day,
-// gives the chosen date; cancelling or closing it gives `initial` back.
-// Its calendar carries the object name "calendar", its buttons "buttons".
+// The calendar dialog: shows a modal calendar at `initial`. Confirming it, or double-clicking a
+// day, gives the chosen date; cancelling or closing it gives `initial` back. Its calendar carries
+// the object name "calendar", its buttons "buttons".
 Date PickDate(QWidget* parent, Date initial);
 
 } // namespace ternak::ui

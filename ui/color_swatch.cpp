@@ -1,6 +1,6 @@
 #include "ui/color_swatch.h"
 
-#include "composer/qt_conversions.h"
+#include "platform/qt_conversions.h"
 
 #include <QPainter>
 

@@ -6,7 +6,7 @@
 
 namespace ternak::ui {
 
-// Shape1: a rectangle with a one-pixel black outline, filled with the box colour.
+// The box colour's swatch: a rectangle with a one-pixel black outline, filled with the box colour.
 class ColorSwatch : public QWidget {
 public:
     explicit ColorSwatch(QWidget* parent = nullptr) : QWidget(parent) {}
@@ -18,7 +18,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Color color_ = 0xFFFFFF;
+    Color color_ = 0;
 };
 
 } // namespace ternak::ui

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "program/program_screen.h"
+
 #include <string>
 
 class QWidget;
 
 namespace ternak::ui {
 
-// The text of the error report: the message ending in a full stop, a blank line, then what the
-// two buttons do.
-std::string ErrorReportText(const std::string& message);
+// Shows the error report: `text` under the program's name, with the error icon and the buttons
+// OK and Cancel. Tells which one the user chose.
+program::ErrorReportChoice ShowErrorReport(QWidget* parent, const std::string& text);
 
-// Shows an error no handler caught: OK goes back to the event loop, Cancel ends the program at
-// once without saving anything.
-void ShowErrorReport(QWidget* parent, const std::string& message);
+// Ends the program at once. No close handler may run: closing the window would save the settings
+// and the events, which the error may have left half-changed.
+[[noreturn]] void EndProgramAtOnce();
 
 } // namespace ternak::ui

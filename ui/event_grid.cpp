@@ -1,8 +1,8 @@
 #include "ui/event_grid.h"
 
-#include "events/row_operations.h"
 #include "ui/event_table_model.h"
 #include "ui/flag_chooser.h"
+#include "ui/object_names.h"
 
 #include <algorithm>
 #include <array>
@@ -21,10 +21,10 @@ constexpr std::array<int, EventColumnCount> ColumnWidths = {37, 43, 35, 49, 267,
 
 } // namespace
 
-EventGrid::EventGrid(EventTable& table, Services services, QWidget* parent)
-    : QTableView(parent), table_(table), services_(std::move(services)),
-      model_(new EventTableModel(table, this)), chooser_(new FlagChooser(viewport())) {
-    setObjectName("StringGrid1");
+EventGrid::EventGrid(program::ReminderProgram& program, QWidget* parent)
+    : QTableView(parent), program_(program), model_(new EventTableModel(program, this)),
+      chooser_(new FlagChooser(viewport())) {
+    setObjectName(object_names::EventGrid);
     setModel(model_);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setShowGrid(true);
@@ -35,13 +35,12 @@ EventGrid::EventGrid(EventTable& table, Services services, QWidget* parent)
     SetUpColumns();
     BuildMenu();
 
-    connect(model_, &EventTableModel::editedByUser, this, &EventGrid::eventsChangedByUser);
     connect(chooser_, &FlagChooser::committed, this, &EventGrid::CommitChooser);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &EventGrid::PlaceChooser);
     // A click on the current flag cell brings the chooser back after a commit hid it.
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& cell) {
-        if (cell.column() == ColActive && !chooser_->isVisible()) {
-            OpenChooser(cell);
+        if (!chooser_->isVisible()) {
+            OfferChooser(cell);
         }
     });
     ShowTableAt(1, 0);
@@ -61,7 +60,7 @@ bool EventGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
     if (!QTableView::edit(index, trigger, event)) {
         return false;
     }
-    editedRow_ = table_.IdOfRow(EventTableModel::TableRowOf(index));
+    editedRow_ = program_.Table().IdOfRow(EventTableModel::TableRowOf(index));
     return true;
 }
 
@@ -75,28 +74,17 @@ void EventGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
 }
 
 void EventGrid::FinishEdit(EventTable::RowId edited) {
-    const std::optional<int> row = table_.RowOfId(edited);
+    const std::optional<int> row = program_.Table().RowOfId(edited);
     if (!row) {
         return;
     }
-    // The current cell stays with its event when the rows are reordered.
     const int column = currentIndex().column();
     const int currentRow = CurrentRow();
-    const std::optional<EventTable::RowId> current =
-        currentRow < table_.RowCount() ? std::optional(table_.IdOfRow(currentRow)) : std::nullopt;
-    const auto showAnew = [&] {
-        ShowTableAt(current ? table_.RowOfId(*current).value_or(currentRow) : currentRow, column);
-    };
-    try {
-        if (!FinishRowEdit(table_, *row, services_.dates())) {
-            return;
-        }
-    } catch (const Error& error) {
-        showAnew();
-        services_.reportError(error);
-        return;
+    const int eventRow = program_.EditFinished(*row, currentRow);
+    // The current cell stays with its event when the rows were put in order.
+    if (eventRow != currentRow) {
+        ShowTableAt(eventRow, column);
     }
-    showAnew();
 }
 
 void EventGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -105,8 +93,8 @@ void EventGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     if (chooser_->isVisible() && chooserCell_ != current) {
         CommitChooser(chooser_->Choice());
     }
-    if (!showingAnew_ && current.column() == ColActive) {
-        OpenChooser(current);
+    if (!showingAnew_) {
+        OfferChooser(current);
     }
 }
 
@@ -117,35 +105,26 @@ void EventGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
-// Moving down from the last row opens a new row, unless that last row is still empty.
 void EventGrid::AppendRowBelowText() {
     const QModelIndex current = currentIndex();
-    if (!current.isValid() || current.row() != model_->rowCount() - 1 ||
-        current.column() == ColNextDate) {
+    if (!current.isValid()) {
         return;
     }
     // What is typed in an open editor counts as written.
     if (state() == EditingState && focusWidget() != nullptr && focusWidget() != this) {
         commitData(focusWidget());
     }
-    const int row = EventTableModel::TableRowOf(current);
-    for (int column = 0; column < table_.ColCount(); ++column) {
-        if (!table_.Cells(column, row).empty()) {
-            model_->AppendEmptyRow();
-            return;
-        }
+    if (program_.AppendsRowBelow(EventTableModel::TableRowOf(current), current.column())) {
+        model_->AppendEmptyRow();
     }
 }
 
 void EventGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex cell = indexAt(event->position().toPoint());
-    if (!cell.isValid() || cell.column() != ColNextDate) {
+    if (!cell.isValid() ||
+        !program_.CellDoubleClicked(EventTableModel::TableRowOf(cell), cell.column())) {
         QTableView::mouseDoubleClickEvent(event);
-        return;
     }
-    RunRowOperation(EventTableModel::TableRowOf(cell), [this](int row, bool&) {
-        ChangeNextDate(table_, row, services_.dates(), services_.pickDate);
-    });
 }
 
 void EventGrid::contextMenuEvent(QContextMenuEvent* event) {
@@ -164,71 +143,46 @@ void EventGrid::SetUpColumns() {
 }
 
 void EventGrid::BuildMenu() {
+    using program::RowOperation;
     menu_ = new QMenu(this);
-    menu_->setObjectName("PopupMenu1");
-    AddMenuItem("MenuItem10", "Новое событие",
-                [this](int row, bool&) { InsertEventRow(table_, row); });
+    menu_->setObjectName(object_names::GridMenu);
+    AddMenuItem(object_names::NewEventItem, "Новое событие", RowOperation::Insert);
     menu_->addSeparator();
-    AddMenuItem("MenuItem7", "Изменить дату следующего запуска", [this](int row, bool&) {
-        ChangeNextDate(table_, row, services_.dates(), services_.pickDate);
-    });
+    AddMenuItem(object_names::NextDateItem, "Изменить дату следующего запуска",
+                RowOperation::ChangeNextDate);
     menu_->addSeparator();
-    doneItem_ = AddMenuItem("MenuItem2", "Выполнено", [this](int row, bool& dataChanged) {
-        MarkEventDone(table_, row, services_.dates(), dataChanged);
-    });
-    closeItem_ = AddMenuItem("MenuItem5", "Закрыть", [this](int row, bool& dataChanged) {
-        CloseEvent(table_, row, services_.dates(), dataChanged);
-    });
-    reopenItem_ = AddMenuItem("MenuItem6", "В работу", [this](int row, bool& dataChanged) {
-        ReopenEvent(table_, row, services_.dates(), dataChanged);
-    });
+    doneItem_ = AddMenuItem(object_names::DoneItem, "Выполнено", RowOperation::MarkDone);
+    closeItem_ = AddMenuItem(object_names::CloseItem, "Закрыть", RowOperation::Close);
+    reopenItem_ = AddMenuItem(object_names::ReopenItem, "В работу", RowOperation::Reopen);
     menu_->addSeparator();
-    AddMenuItem("MenuItem1", "Удалить",
-                [this](int row, bool& dataChanged) { DeleteEventRow(table_, row, dataChanged); });
+    AddMenuItem(object_names::DeleteItem, "Удалить", RowOperation::Delete);
     connect(menu_, &QMenu::aboutToShow, this, &EventGrid::UpdateMenuItems);
 }
 
 QAction* EventGrid::AddMenuItem(const char* name, const QString& caption,
-                                const RowOperation& operation) {
+                                program::RowOperation operation) {
     QAction* item = menu_->addAction(caption);
     item->setObjectName(name);
     connect(item, &QAction::triggered, this,
-            [this, operation] { RunRowOperation(CurrentRow(), operation); });
+            [this, operation] { program_.RowOperationChosen(operation, CurrentRow()); });
     return item;
 }
 
 void EventGrid::UpdateMenuItems() {
-    const int row = CurrentRow();
-    // Without an event row there is nothing to mark, close or reopen.
-    const RowActionState state = row < table_.RowCount() ? RowActionStateOf(table_, row)
-                                                         : RowActionState{false, false, false};
+    const RowActionState state = program_.RowActionsFor(CurrentRow());
     doneItem_->setEnabled(state.doneEnabled);
     closeItem_->setEnabled(state.closeEnabled);
     reopenItem_->setEnabled(state.reopenEnabled);
 }
 
-void EventGrid::RunRowOperation(int row, const RowOperation& operation) {
-    bool dataChanged = false;
-    const auto showAnew = [&] {
-        ShowTableChanges();
-        // Set also when the operation failed after marking the change.
-        if (dataChanged) {
-            emit eventsChangedByUser();
-        }
-    };
-    try {
-        operation(row, dataChanged);
-    } catch (const Error& error) {
-        showAnew();
-        services_.reportError(error);
+void EventGrid::OfferChooser(const QModelIndex& cell) {
+    const std::optional<std::string> text =
+        program_.CellSelected(EventTableModel::TableRowOf(cell), cell.column());
+    if (!text) {
         return;
     }
-    showAnew();
-}
-
-void EventGrid::OpenChooser(const QModelIndex& cell) {
     chooserCell_ = cell;
-    chooser_->Open(cell.data(Qt::EditRole).toString(), visualRect(cell));
+    chooser_->Open(QString::fromStdString(*text), visualRect(cell));
 }
 
 void EventGrid::PlaceChooser() {
@@ -237,15 +191,15 @@ void EventGrid::PlaceChooser() {
     }
 }
 
-// Writes the chosen item into the flag cell the chooser covers; without a choice the cell keeps
-// its text.
 void EventGrid::CommitChooser(const QString& choice) {
     // Hiding the chooser takes its focus, which commits once more; the first commit did it all.
     if (!chooser_->isVisible()) {
         return;
     }
-    if (chooserCell_.isValid() && !choice.isEmpty()) {
-        model_->WriteCell(chooserCell_, choice);
+    if (chooserCell_.isValid() &&
+        program_.ChooserCommitted(EventTableModel::TableRowOf(chooserCell_),
+                                  choice.toStdString())) {
+        model_->ShowRowChanges(chooserCell_.row());
     }
     HideChooser();
     setFocus(Qt::OtherFocusReason);
@@ -262,7 +216,7 @@ void EventGrid::HideChooser() {
 
 int EventGrid::CurrentRow() const {
     const QModelIndex current = currentIndex();
-    return current.isValid() ? EventTableModel::TableRowOf(current) : table_.RowCount();
+    return current.isValid() ? EventTableModel::TableRowOf(current) : program_.Table().RowCount();
 }
 
 void EventGrid::ShowTableAt(int row, int column) {

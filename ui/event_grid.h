@@ -1,10 +1,8 @@
 #pragma once
 
-#include "common/errors.h"
-#include "events/dates.h"
 #include "events/event_table.h"
+#include "program/reminder_program.h"
 
-#include <functional>
 #include <optional>
 
 #include <QPersistentModelIndex>
@@ -18,32 +16,21 @@ namespace ternak::ui {
 class EventTableModel;
 class FlagChooser;
 
-// StringGrid1: the event table shown and edited in the main window. Row 0 of the table is the
-// grid's header; the next-date column cannot be typed into; rows flagged exactly "Нет" are grey;
-// the active flag is chosen with the chooser ComboBox1 laid over its cell; the context menu runs
-// the row operations on the current row.
+// The program's events shown and edited in the main window. Row 0 of the table is the grid's
+// header; the next-date column cannot be typed into; rows flagged exactly "Нет" are grey; the
+// active flag is chosen with a chooser laid over its cell; the context menu runs the row
+// operations on the current row. What any of that does to the events is the program's.
 class EventGrid : public QTableView {
     Q_OBJECT
 public:
-    // What the grid needs from the window around it.
-    struct Services {
-        std::function<DateContext()> dates;            // today and the date format, when asked
-        std::function<Date(Date initial)> pickDate;    // CalendarDialog1
-        std::function<void(const Error&)> reportError; // the standard error report
-    };
-
-    EventGrid(EventTable& table, Services services, QWidget* parent = nullptr);
+    explicit EventGrid(program::ReminderProgram& program, QWidget* parent = nullptr);
     ~EventGrid() override;
 
-    // Shows the table anew after it was changed elsewhere (loading, the update cycle, saving).
+    // Shows the table anew after the program changed it.
     void ShowTableChanges();
 
     // Still the public slot, next to the overload below.
     using QTableView::edit;
-
-signals:
-    // The user changed the events: DataChanged := true.
-    void eventsChangedByUser();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -55,23 +42,17 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    using RowOperation = std::function<void(int row, bool& dataChanged)>;
-
     void SetUpColumns();
     void BuildMenu();
-    QAction* AddMenuItem(const char* name, const QString& caption, const RowOperation& operation);
+    QAction* AddMenuItem(const char* name, const QString& caption, program::RowOperation operation);
     void UpdateMenuItems();
-    // Runs the operation on a table row, reports what it changed and how it failed, and shows
-    // the table anew.
-    void RunRowOperation(int row, const RowOperation& operation);
 
-    void OpenChooser(const QModelIndex& cell);
+    // Lays the chooser over the cell when the program gives it one.
+    void OfferChooser(const QModelIndex& cell);
     void PlaceChooser();
     void CommitChooser(const QString& choice);
     void HideChooser();
 
-    // An edited row that has a name but no flag becomes active, and the table is brought into
-    // shape.
     void FinishEdit(EventTable::RowId edited);
     void AppendRowBelowText();
 
@@ -81,8 +62,7 @@ private:
     // the table allows.
     void ShowTableAt(int row, int column);
 
-    EventTable& table_;
-    Services services_;
+    program::ReminderProgram& program_;
     EventTableModel* model_;
     FlagChooser* chooser_;
     QMenu* menu_ = nullptr;

@@ -13,15 +13,15 @@ QString ToQString(const std::string& text) {
 
 } // namespace
 
-EventTableModel::EventTableModel(EventTable& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table) {}
+EventTableModel::EventTableModel(program::ReminderProgram& program, QObject* parent)
+    : QAbstractTableModel(parent), program_(program) {}
 
 int EventTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : table_.RowCount() - 1;
+    return parent.isValid() ? 0 : Table().RowCount() - 1;
 }
 
 int EventTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : table_.ColCount();
+    return parent.isValid() ? 0 : Table().ColCount();
 }
 
 QVariant EventTableModel::data(const QModelIndex& index, int role) const {
@@ -31,9 +31,9 @@ QVariant EventTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return ToQString(CellAt(index));
+        return ToQString(Table().Cells(index.column(), TableRowOf(index)));
     case Qt::BackgroundRole:
-        if (table_.Cells(ColActive, TableRowOf(index)) == ActiveNo) {
+        if (Table().Cells(ColActive, TableRowOf(index)) == ActiveNo) {
             return InactiveRowColor;
         }
         return {};
@@ -44,15 +44,15 @@ QVariant EventTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-        section < table_.ColCount()) {
-        return ToQString(table_.Cells(section, 0));
+        section < Table().ColCount()) {
+        return ToQString(Table().Cells(section, 0));
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags EventTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() != ColNextDate) {
+    if (index.isValid() && program::ReminderProgram::CellEditable(index.column())) {
         flags |= Qt::ItemIsEditable;
     }
     return flags;
@@ -60,44 +60,28 @@ Qt::ItemFlags EventTableModel::flags(const QModelIndex& index) const {
 
 bool EventTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
-        index.column() == ColNextDate) {
+        !program_.CellTextWritten(TableRowOf(index), index.column(),
+                                  value.toString().toStdString())) {
         return false;
     }
-    std::string& cell = CellAt(index);
-    const std::string text = value.toString().toStdString();
-    if (cell == text) {
-        return true;
-    }
-    cell = text;
-    RowChanged(index.row());
-    emit editedByUser();
+    ShowRowChanges(index.row());
     return true;
 }
 
-void EventTableModel::WriteCell(const QModelIndex& index, const QString& text) {
-    CellAt(index) = text.toStdString();
-    RowChanged(index.row());
+void EventTableModel::ShowRowChanges(int row) {
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void EventTableModel::AppendEmptyRow() {
     const int row = rowCount();
     beginInsertRows({}, row, row);
-    table_.SetRowCount(table_.RowCount() + 1);
+    program_.AppendEmptyRow();
     endInsertRows();
 }
 
 void EventTableModel::Reload() {
     beginResetModel();
     endResetModel();
-}
-
-std::string& EventTableModel::CellAt(const QModelIndex& index) const {
-    return table_.Cells(index.column(), TableRowOf(index));
-}
-
-// The flag colours the whole row, so any write repaints all of its cells.
-void EventTableModel::RowChanged(int row) {
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 } // namespace ternak::ui

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "events/event_table.h"
+#include "program/reminder_program.h"
 
 #include <QAbstractTableModel>
 
 namespace ternak::ui {
 
-// The event rows of an EventTable as a Qt table: model row k is table row k + 1, and table row 0
-// gives the column titles. Rows flagged exactly "Нет" are grey; the next date is read-only.
+// The program's event rows as a Qt table: model row k is table row k + 1, and table row 0 gives
+// the column titles. Rows flagged exactly "Нет" are grey; what the cell editor writes goes to the
+// program, which refuses the next date.
 class EventTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit EventTableModel(EventTable& table, QObject* parent = nullptr);
+    explicit EventTableModel(program::ReminderProgram& program, QObject* parent = nullptr);
 
     static int TableRowOf(const QModelIndex& index) { return index.row() + 1; }
 
@@ -21,23 +22,20 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // The way of the cell editor: a changed text counts as the user's change.
+    // The way of the cell editor.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    // The program's own write, which is no change of the user's.
-    void WriteCell(const QModelIndex& index, const QString& text);
+    // The cells of a model row were written elsewhere; the flag colours the whole row.
+    void ShowRowChanges(int row);
+    // The program appends an empty row.
     void AppendEmptyRow();
     // After the table was changed behind the model's back.
     void Reload();
 
-signals:
-    void editedByUser();
-
 private:
-    std::string& CellAt(const QModelIndex& index) const;
-    void RowChanged(int row);
+    const EventTable& Table() const { return program_.Table(); }
 
-    EventTable& table_;
+    program::ReminderProgram& program_;
 };
 
 } // namespace ternak::ui

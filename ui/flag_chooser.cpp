@@ -1,6 +1,7 @@
 #include "ui/flag_chooser.h"
 
 #include "events/event_table.h"
+#include "ui/object_names.h"
 
 #include <QFocusEvent>
 
@@ -14,7 +15,7 @@ QString ToQString(std::string_view text) {
 } // namespace
 
 FlagChooser::FlagChooser(QWidget* parent) : QComboBox(parent) {
-    setObjectName("ComboBox1");
+    setObjectName(object_names::FlagChooser);
     addItems({ToQString(ActiveYes), ToQString(ActiveNo)});
     hide();
     connect(this, &QComboBox::activated, this,

@@ -4,8 +4,8 @@
 
 namespace ternak::ui {
 
-// ComboBox1: the list "Да" / "Нет" laid over an active-flag cell. It offers only its items, so a
-// flag cell receives nothing else through it.
+// The flag chooser: the list "Да" / "Нет" laid over an active-flag cell. It offers only its items,
+// so a flag cell receives nothing else through it.
 class FlagChooser : public QComboBox {
     Q_OBJECT
 public:

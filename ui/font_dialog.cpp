@@ -1,6 +1,6 @@
 #include "ui/font_dialog.h"
 
-#include "composer/qt_conversions.h"
+#include "platform/qt_conversions.h"
 
 #include <QApplication>
 #include <QColorDialog>

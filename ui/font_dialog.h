@@ -6,7 +6,7 @@ class QWidget;
 
 namespace ternak::ui {
 
-// FontDialog1: lets the user edit the text font of the wallpaper, colour included, in a modal
+// The font dialog: lets the user edit the text font of the wallpaper, colour included, in a modal
 // dialog. Confirmed: `font` takes the choice and the answer is true. Cancelled: `font` stays as
 // it was and the answer is false.
 // Its parts carry the object names "fontChooser", "colorButton" and "buttons".

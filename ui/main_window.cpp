@@ -1,16 +1,15 @@
 #include "ui/main_window.h"
 
-#include "common/errors.h"
-#include "composer/update_cycle.h"
-#include "platform/wallpaper_installer.h"
 #include "ui/calendar_dialog.h"
-#include "ui/color_dialog.h"
 #include "ui/color_swatch.h"
 #include "ui/error_report.h"
 #include "ui/event_grid.h"
 #include "ui/font_dialog.h"
-#include "ui/link_label.h"
+#include "ui/object_names.h"
 #include "ui/program_icon.h"
+#include "ui/site_link.h"
+
+#include <chrono>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,14 +21,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
+#include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace ternak::ui {
 namespace {
 
-constexpr int HourMs = 3600000;
 constexpr int ClientWidth = 578;
 constexpr int ClientHeight = 399;
 
@@ -40,29 +38,38 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-std::string Utf8(const QString& text) {
-    return text.toStdString();
-}
-
 template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(name);
+Widget* Place(Widget* widget, int left, int top, int width, int height,
+              const char* name = nullptr) {
+    if (name != nullptr) {
+        widget->setObjectName(name);
+    }
     widget->setGeometry(left, top, width, height);
     return widget;
 }
 
 template <typename Widget>
-Widget* PlaceInGroup(Widget* widget, const char* name, int left, int top, int width, int height) {
-    return Place(widget, name, left + GroupClientOffset.x(), top + GroupClientOffset.y(), width,
-                 height);
+Widget* PlaceInGroup(Widget* widget, int left, int top, int width, int height,
+                     const char* name = nullptr) {
+    return Place(widget, left + GroupClientOffset.x(), top + GroupClientOffset.y(), width, height,
+                 name);
+}
+
+// The program's own writes into the controls are no edits of the user's.
+template <typename Widget>
+void ShowText(Widget* widget, const std::string& text) {
+    const QString shown = Text(text);
+    if (widget->text() != shown) {
+        const QSignalBlocker quiet(widget);
+        widget->setText(shown);
+    }
 }
 
 } // namespace
 
-MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
-    : QWidget(parent), environment_(std::move(environment)), files_(environment_.appDir),
-      colorDialog1_(std::make_unique<ColorDialog1>()) {
-    setObjectName("Form1");
+MainWindow::MainWindow(program::ProgramEnvironment environment, QWidget* parent)
+    : QWidget(parent), program_(std::move(environment), *this) {
+    setObjectName(object_names::Window);
     setWindowTitle("Напоминания на обоях");
     setWindowIcon(ProgramIcon());
     // A tool window: no taskbar button, the notification-area icon stands for the program.
@@ -74,261 +81,131 @@ MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
     setFont(compact);
     BuildControls();
     BuildTray();
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName("Timer1");
-    timer1_->setInterval(HourMs);
-    connect(timer1_, &QTimer::timeout, this, &MainWindow::UpdateDesktop);
-    timer1_->start();
+    hourlyTimer_ = new QTimer(this);
+    hourlyTimer_->setObjectName(object_names::HourlyTimer);
+    hourlyTimer_->setInterval(std::chrono::milliseconds(program::UpdateInterval));
+    connect(hourlyTimer_, &QTimer::timeout, this, [this] { program_.UpdateDesktop(); });
+    hourlyTimer_->start();
+    ShowSettings(program_.CurrentSettings());
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildControls() {
-    auto* groupBox3 = Place(new QGroupBox("События", this), "GroupBox3", 0, 0, 578, 192);
-    EventGrid::Services services{
-        [this] { return Dates(); },
-        [this](Date initial) { return PickDate(this, initial); },
-        [this](const Error& error) { Report(error); },
-    };
-    grid_ = new EventGrid(table_, services, groupBox3);
-    grid_->setGeometry(GroupClientOffset.x(), GroupClientOffset.y(), 574, 174);
-    connect(grid_, &EventGrid::eventsChangedByUser, this, &MainWindow::MarkChanged);
+    auto* eventsBox = Place(new QGroupBox("События", this), 0, 0, 578, 192);
+    eventGrid_ = new EventGrid(program_, eventsBox);
+    eventGrid_->setGeometry(GroupClientOffset.x(), GroupClientOffset.y(), 574, 174);
 
-    chkAuto_ = Place(new QCheckBox("Автоматическое выполнение периодических задач после "
-                                   "наступления даты события",
-                                   this),
-                     "chkAuto", 8, 200, 491, 19);
+    autoAdvanceBox_ = Place(new QCheckBox("Автоматическое выполнение периодических задач после "
+                                          "наступления даты события",
+                                          this),
+                            8, 200, 491, 19, object_names::AutoAdvanceBox);
 
-    auto* groupBox1 =
-        Place(new QGroupBox("Справочная информация", this), "GroupBox1", 8, 224, 264, 48);
-    PlaceInGroup(new QLabel("Ширина экрана:", groupBox1), "Label2", 9, 8, 89, 15);
-    label4_ = PlaceInGroup(new QLabel("0", groupBox1), "Label4", 102, 8, 34, 15);
-    PlaceInGroup(new QLabel("Высота экрана:", groupBox1), "Label3", 138, 8, 84, 15);
-    label5_ = PlaceInGroup(new QLabel("0", groupBox1), "Label5", 226, 8, 34, 15);
+    auto* referenceBox = Place(new QGroupBox("Справочная информация", this), 8, 224, 264, 48);
+    PlaceInGroup(new QLabel("Ширина экрана:", referenceBox), 9, 8, 89, 15);
+    screenWidthLabel_ =
+        PlaceInGroup(new QLabel("0", referenceBox), 102, 8, 34, 15, object_names::ScreenWidthLabel);
+    PlaceInGroup(new QLabel("Высота экрана:", referenceBox), 138, 8, 84, 15);
+    screenHeightLabel_ = PlaceInGroup(new QLabel("0", referenceBox), 226, 8, 34, 15,
+                                      object_names::ScreenHeightLabel);
 
-    auto* groupBox2 =
-        Place(new QGroupBox("Положение текста", this), "GroupBox2", 280, 225, 290, 47);
-    PlaceInGroup(new QLabel("Отступ справа", groupBox2), "Label9", 8, 4, 79, 15);
-    edit1_ = PlaceInGroup(new QLineEdit("1000", groupBox2), "Edit1", 96, 0, 48, 23);
-    PlaceInGroup(new QLabel("Отступ сверху", groupBox2), "Label10", 152, 4, 77, 15);
-    edit2_ = PlaceInGroup(new QLineEdit("120", groupBox2), "Edit2", 238, 1, 40, 23);
+    auto* positionBox = Place(new QGroupBox("Положение текста", this), 280, 225, 290, 47);
+    PlaceInGroup(new QLabel("Отступ справа", positionBox), 8, 4, 79, 15);
+    textLeftEdit_ =
+        PlaceInGroup(new QLineEdit(positionBox), 96, 0, 48, 23, object_names::TextLeftEdit);
+    PlaceInGroup(new QLabel("Отступ сверху", positionBox), 152, 4, 77, 15);
+    textTopEdit_ =
+        PlaceInGroup(new QLineEdit(positionBox), 238, 1, 40, 23, object_names::TextTopEdit);
 
-    auto* button1 = Place(new QPushButton("Обои", this), "Button1", 8, 272, 75, 25);
-    Place(new QLabel("Имя файла:", this), "Label1", 88, 277, 65, 15);
-    label7_ = Place(new QLabel(Text(std::string(NoWallpaper)), this), "Label7", 161, 277, 410, 15);
-    auto* button2 = Place(new QPushButton("Шрифт", this), "Button2", 8, 304, 75, 25);
-    label8_ = Place(new QLabel("_______________", this), "Label8", 88, 308, 130, 15);
-    auto* button4 = Place(new QPushButton("Цвет фона", this), "Button4", 224, 302, 75, 25);
-    shape1_ = Place(new ColorSwatch(this), "Shape1", 303, 304, 65, 22);
-    auto* label6 =
-        Place(new QLabel("Макс. кол-во симв. в строке", this), "Label6", 379, 308, 161, 16);
-    label6->setWordWrap(true);
-    edMaxLen_ = Place(new QLineEdit("20", this), "EdMaxLen", 538, 304, 32, 23);
-    Place(new QLabel("Имя файла измененной картинки", this), "Label11", 8, 338, 187, 15);
-    edit3_ = Place(new QLineEdit("c:\\tmp\\rs.bmp", this), "Edit3", 201, 336, 369, 23);
+    auto* wallpaperButton =
+        Place(new QPushButton("Обои", this), 8, 272, 75, 25, object_names::WallpaperButton);
+    Place(new QLabel("Имя файла:", this), 88, 277, 65, 15);
+    wallpaperPathLabel_ =
+        Place(new QLabel(this), 161, 277, 410, 15, object_names::WallpaperPathLabel);
+    auto* fontButton =
+        Place(new QPushButton("Шрифт", this), 8, 304, 75, 25, object_names::FontButton);
+    startUpFontLabel_ = Place(new QLabel("_______________", this), 88, 308, 130, 15,
+                              object_names::StartUpFontLabel);
+    auto* boxColorButton =
+        Place(new QPushButton("Цвет фона", this), 224, 302, 75, 25, object_names::BoxColorButton);
+    boxColorSwatch_ = Place(new ColorSwatch(this), 303, 304, 65, 22, object_names::BoxColorSwatch);
+    auto* lineLengthLabel =
+        Place(new QLabel("Макс. кол-во симв. в строке", this), 379, 308, 161, 16);
+    lineLengthLabel->setWordWrap(true);
+    maxLineLengthEdit_ =
+        Place(new QLineEdit(this), 538, 304, 32, 23, object_names::MaxLineLengthEdit);
+    Place(new QLabel("Имя файла измененной картинки", this), 8, 338, 187, 15);
+    outputPathEdit_ = Place(new QLineEdit(this), 201, 336, 369, 23, object_names::OutputPathEdit);
 
-    auto* button3 =
-        Place(new QPushButton("Обновить рабочий стол", this), "Button3", 24, 370, 155, 25);
-    auto* button6 = Place(new QPushButton("Записать", this), "Button6", 194, 370, 126, 25);
-    Place(new Label12(TERNAK_SITE_NAME, QUrl(TERNAK_SITE_URL), this), "Label12", 352, 375, 98, 16);
-    auto* button5 = Place(new QPushButton("Скрыть", this), "Button5", 480, 370, 75, 25);
-    button5->setStyleSheet("background-color: #ff8000;");
+    auto* updateButton = Place(new QPushButton("Обновить рабочий стол", this), 24, 370, 155, 25,
+                               object_names::UpdateButton);
+    auto* saveButton =
+        Place(new QPushButton("Записать", this), 194, 370, 126, 25, object_names::SaveButton);
+    Place(new SiteLink(TERNAK_SITE_NAME, QUrl(TERNAK_SITE_URL), this), 352, 375, 98, 16,
+          object_names::SiteLink);
+    auto* hideButton =
+        Place(new QPushButton("Скрыть", this), 480, 370, 75, 25, object_names::HideButton);
+    hideButton->setStyleSheet("background-color: #ff8000;");
 
-    for (QLineEdit* edit : {edit1_, edit2_, edit3_, edMaxLen_}) {
-        connect(edit, &QLineEdit::textChanged, this, &MainWindow::MarkChanged);
-    }
-    connect(button1, &QPushButton::clicked, this, &MainWindow::ChooseWallpaper);
-    connect(button2, &QPushButton::clicked, this, &MainWindow::ChooseFont);
-    connect(button4, &QPushButton::clicked, this, &MainWindow::ChooseBoxColor);
-    connect(button3, &QPushButton::clicked, this, &MainWindow::UpdateDesktop);
-    connect(button6, &QPushButton::clicked, this, &MainWindow::Save);
-    connect(button5, &QPushButton::clicked, this, &MainWindow::HideToTray);
+    PassOnEdits(textLeftEdit_, program::SettingText::TextLeft);
+    PassOnEdits(textTopEdit_, program::SettingText::TextTop);
+    PassOnEdits(outputPathEdit_, program::SettingText::OutputPath);
+    PassOnEdits(maxLineLengthEdit_, program::SettingText::MaxLineLength);
+    connect(autoAdvanceBox_, &QCheckBox::toggled, this,
+            [this](bool on) { program_.AutoAdvanceChanged(on); });
+    connect(wallpaperButton, &QPushButton::clicked, this, [this] { program_.ChooseWallpaper(); });
+    connect(fontButton, &QPushButton::clicked, this, [this] { program_.ChooseFont(); });
+    connect(boxColorButton, &QPushButton::clicked, this, [this] { program_.ChooseBoxColor(); });
+    connect(updateButton, &QPushButton::clicked, this, [this] { program_.UpdateDesktop(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { program_.Save(); });
+    connect(hideButton, &QPushButton::clicked, this, [this] { program_.Hide(); });
 
     // The design's tab order.
-    QWidget* order[] = {groupBox3, groupBox1, chkAuto_, groupBox2, button1, button2,
-                        button4,   edMaxLen_, edit3_,   button3,   button6, button5};
+    QWidget* order[] = {eventsBox,       referenceBox, autoAdvanceBox_, positionBox,
+                        wallpaperButton, fontButton,   boxColorButton,  maxLineLengthEdit_,
+                        outputPathEdit_, updateButton, saveButton,      hideButton};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-    setTabOrder(grid_, chkAuto_);
-    setTabOrder(edit1_, edit2_);
+    setTabOrder(eventGrid_, autoAdvanceBox_);
+    setTabOrder(textLeftEdit_, textTopEdit_);
+}
+
+void MainWindow::PassOnEdits(QLineEdit* edit, program::SettingText setting) {
+    connect(edit, &QLineEdit::textChanged, this, [this, setting](const QString& text) {
+        program_.SettingTextChanged(setting, text.toStdString());
+    });
 }
 
 void MainWindow::BuildTray() {
-    popupMenu2_ = new QMenu(this);
-    popupMenu2_->setObjectName("PopupMenu2");
-    QAction* open = popupMenu2_->addAction("Открыть", this, &MainWindow::ShowFromTray);
-    open->setObjectName("MenuItem3");
-    QAction* quit = popupMenu2_->addAction("Выход", this, &QWidget::close);
-    quit->setObjectName("MenuItem4");
+    trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName(object_names::TrayMenu);
+    QAction* open = trayMenu_->addAction("Открыть", this, [this] { program_.ShowFromTray(); });
+    open->setObjectName(object_names::OpenItem);
+    QAction* quit = trayMenu_->addAction("Выход", this, &QWidget::close);
+    quit->setObjectName(object_names::ExitItem);
 
-    trayIcon1_ = new QSystemTrayIcon(ProgramIcon(), this);
-    trayIcon1_->setObjectName("TrayIcon1");
-    trayIcon1_->setContextMenu(popupMenu2_);
-    connect(trayIcon1_, &QSystemTrayIcon::activated, this,
+    trayIcon_ = new QSystemTrayIcon(ProgramIcon(), this);
+    trayIcon_->setObjectName(object_names::TrayIcon);
+    trayIcon_->setContextMenu(trayMenu_);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::DoubleClick) {
-                    ShowFromTray();
+                    program_.ShowFromTray();
                 }
             });
-    if (environment_.trayAvailable) {
-        trayIcon1_->show();
+    if (program_.TrayAvailable()) {
+        trayIcon_->show();
     }
-}
-
-DateContext MainWindow::Dates() const {
-    return {environment_.today(), environment_.dateFormat};
-}
-
-void MainWindow::Report(const std::exception& error) {
-    ShowErrorReport(this, FailureMessage(error));
-}
-
-void MainWindow::Start() {
-    const QSize screen = QGuiApplication::primaryScreen() != nullptr
-                             ? QGuiApplication::primaryScreen()->size()
-                             : QSize();
-    label4_->setText(QString::number(screen.width()));
-    label5_->setText(QString::number(screen.height()));
-    try {
-        LoadAtStartUp();
-        label8_->setText(Text(font_.name) + ";" + QString::number(font_.size));
-        UpdateDesktop();
-    } catch (const std::exception& error) {
-        Report(error);
-    }
-}
-
-void MainWindow::LoadAtStartUp() {
-    Settings settings = CurrentSettings();
-    try {
-        const SettingsFileState state =
-            files_.Load(settings, table_, environment_.defaultOutputPath);
-        if (state.chooserColor) {
-            colorDialog1_->SetCurrentColor(*state.chooserColor);
-        }
-    } catch (...) {
-        // What was read before the failure stays in the controls.
-        ApplySettings(settings);
-        grid_->ShowTableChanges();
-        throw;
-    }
-    ApplySettings(settings);
-    grid_->ShowTableChanges();
-}
-
-void MainWindow::ApplySettings(const Settings& settings) {
-    label7_->setText(Text(settings.wallpaperPath));
-    font_ = settings.font;
-    shape1_->SetBrushColor(settings.boxColor);
-    edit1_->setText(Text(settings.textX));
-    edit2_->setText(Text(settings.textY));
-    edit3_->setText(Text(settings.outputPath));
-    edMaxLen_->setText(Text(settings.maxLineLength));
-    chkAuto_->setChecked(settings.autoAdvance);
-}
-
-Settings MainWindow::CurrentSettings() const {
-    Settings settings;
-    settings.wallpaperPath = Utf8(label7_->text());
-    settings.font = font_;
-    settings.boxColor = shape1_->BrushColor();
-    settings.textX = Utf8(edit1_->text());
-    settings.textY = Utf8(edit2_->text());
-    settings.outputPath = Utf8(edit3_->text());
-    settings.maxLineLength = Utf8(edMaxLen_->text());
-    settings.autoAdvance = chkAuto_->isChecked();
-    return settings;
-}
-
-void MainWindow::UpdateDesktop() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const UpdateEnvironment environment{
-        Dates(),
-        screen != nullptr ? screen->logicalDotsPerInch() : 96.0,
-        [this](const std::string& message) {
-            QMessageBox::information(this, "ternak", Text(message));
-        },
-        environment_.installer.get(),
-        {}, // a desktop that cannot be told is not reported, as the picture is written
-    };
-    const Settings settings = CurrentSettings();
-    try {
-        files_.MakeFolderFor(settings.outputPath);
-        RunUpdateCycle(table_, settings, environment, lines_);
-    } catch (const std::exception& error) {
-        grid_->ShowTableChanges();
-        Report(error);
-        return;
-    }
-    grid_->ShowTableChanges();
-}
-
-bool MainWindow::SaveAll() {
-    try {
-        const std::optional<std::string> backup = files_.Save(CurrentSettings(), table_, Dates());
-        grid_->ShowTableChanges();
-        if (backup) {
-            QMessageBox::information(
-                this, "ternak",
-                "События из файла не были загружены при запуске. Прежний файл событий сохранён "
-                "как " +
-                    Text(*backup) + ".");
-        }
-        return true;
-    } catch (const std::exception& error) {
-        grid_->ShowTableChanges();
-        Report(error);
-        return false;
-    }
-}
-
-void MainWindow::Save() {
-    dataChanged_ = false;
-    SaveAll();
-}
-
-void MainWindow::HideToTray() {
-    if (dataChanged_) {
-        const auto answer =
-            QMessageBox::question(this, "Данные изменены", "Хотите сохранить изменения?",
-                                  QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::Yes) {
-            if (!SaveAll()) {
-                return;
-            }
-            dataChanged_ = false;
-        }
-    }
-    if (environment_.trayAvailable) {
-        hide();
-    } else {
-        showMinimized();
-    }
-}
-
-void MainWindow::ShowFromTray() {
-    showNormal();
-    raise();
-    activateWindow();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (shownOnce_) {
-        return;
-    }
-    // What start-up put into the controls is no change of the user's.
-    shownOnce_ = true;
-    dataChanged_ = false;
-    if (environment_.trayAvailable) {
-        // Hidden at the first idle moment, once the window has been shown and painted.
-        QTimer::singleShot(0, this, &QWidget::hide);
-    }
+    program_.WindowShown();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!SaveAll()) {
+    if (!program_.Close()) {
         event->ignore();
         return;
     }
@@ -336,24 +213,84 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QApplication::quit();
 }
 
-void MainWindow::ChooseWallpaper() {
-    const QString file =
-        QFileDialog::getOpenFileName(this, QString(), QString(), "Bitmaps (*.bmp)");
-    if (!file.isEmpty()) {
-        label7_->setText(file);
-        dataChanged_ = true;
+bool MainWindow::AskYesNo(const std::string& caption, const std::string& text) {
+    return QMessageBox::question(this, Text(caption), Text(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MainWindow::ShowMessage(const std::string& text) {
+    QMessageBox::information(this, "ternak", Text(text));
+}
+
+program::ErrorReportChoice MainWindow::ReportError(const std::string& text) {
+    return ShowErrorReport(this, text);
+}
+
+void MainWindow::EndProgramAtOnce() {
+    ui::EndProgramAtOnce();
+}
+
+std::string MainWindow::PickWallpaperFile() {
+    return QFileDialog::getOpenFileName(this, QString(), QString(), "Bitmaps (*.bmp)")
+        .toStdString();
+}
+
+std::optional<TextFont> MainWindow::PickFont(const TextFont& current) {
+    TextFont font = current;
+    if (!EditTextFont(this, font)) {
+        return std::nullopt;
     }
+    return font;
 }
 
-void MainWindow::ChooseFont() {
-    EditTextFont(this, font_);
-    dataChanged_ = true;
+std::optional<Color> MainWindow::PickColor(Color current) {
+    return boxColorDialog_.Exec(this, current);
 }
 
-void MainWindow::ChooseBoxColor() {
-    colorDialog1_->Exec(this);
-    shape1_->SetBrushColor(colorDialog1_->CurrentColor());
-    dataChanged_ = true;
+Date MainWindow::PickDate(Date initial) {
+    return ui::PickDate(this, initial);
+}
+
+void MainWindow::ShowSettings(const Settings& settings) {
+    ShowText(wallpaperPathLabel_, settings.wallpaperPath);
+    boxColorSwatch_->SetBrushColor(settings.boxColor);
+    ShowText(textLeftEdit_, settings.textX);
+    ShowText(textTopEdit_, settings.textY);
+    ShowText(outputPathEdit_, settings.outputPath);
+    ShowText(maxLineLengthEdit_, settings.maxLineLength);
+    const QSignalBlocker quiet(autoAdvanceBox_);
+    autoAdvanceBox_->setChecked(settings.autoAdvance);
+}
+
+void MainWindow::ShowScreenSize(int width, int height) {
+    screenWidthLabel_->setNum(width);
+    screenHeightLabel_->setNum(height);
+}
+
+void MainWindow::ShowStartUpFont(const std::string& text) {
+    startUpFontLabel_->setText(Text(text));
+}
+
+void MainWindow::RefreshGrid() {
+    eventGrid_->ShowTableChanges();
+}
+
+void MainWindow::ShowWindow() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::HideWindow() {
+    hide();
+}
+
+void MainWindow::MinimiseWindow() {
+    showMinimized();
+}
+
+void MainWindow::HideWindowWhenIdle() {
+    QTimer::singleShot(0, this, &QWidget::hide);
 }
 
 } // namespace ternak::ui

@@ -1,12 +1,13 @@
 // The window's small parts: colour conversion, the error report, the font, colour and calendar
-// dialogs and the link label. Modal dialogs are driven from a zero timer, which fires inside
+// dialogs and the site link. Modal dialogs are driven from a zero timer, which fires inside
 // their own event loop.
+#include "platform/qt_conversions.h"
+#include "program/error_report_text.h"
+#include "ui/box_color_dialog.h"
 #include "ui/calendar_dialog.h"
-#include "ui/color_dialog.h"
-#include "composer/qt_conversions.h"
 #include "ui/error_report.h"
 #include "ui/font_dialog.h"
-#include "ui/link_label.h"
+#include "ui/site_link.h"
 
 #include <functional>
 
@@ -18,7 +19,6 @@
 #include <QEnterEvent>
 #include <QFontDialog>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -103,11 +103,8 @@ private slots:
     void defaultColorShowsBlack();
     void fromQColorIgnoresAlpha();
 
-    void errorReportText_data();
-    void errorReportText();
-    void errorReportOkReturns();
-    void errorReportCancelEndsProgram();
-    void errorReportCancelChild();
+    void errorReport_data();
+    void errorReport();
 
     void fontDialogStartsFromFont_data();
     void fontDialogStartsFromFont();
@@ -117,7 +114,6 @@ private slots:
     void fontDialogConfirmedUntouched();
     void fontDialogKeepsDefaultColorUnlessPicked();
 
-    void colorDialogStartsBlack();
     void colorDialogCustomColors();
     void colorDialogExec_data();
     void colorDialogExec();
@@ -126,9 +122,9 @@ private slots:
     void pickDate();
     void calendarCaptions();
 
-    void linkLabelLook();
-    void linkLabelClick_data();
-    void linkLabelClick();
+    void siteLinkLook();
+    void siteLinkClick_data();
+    void siteLinkClick();
 };
 
 void DialogsTest::initTestCase() {
@@ -163,30 +159,17 @@ void DialogsTest::fromQColorIgnoresAlpha() {
     QCOMPARE(FromQColor(QColor(0x12, 0x34, 0x56, 0)), Color{0x563412});
 }
 
-void DialogsTest::errorReportText_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("expected");
-    const QString buttons = QStringLiteral(
-        "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
-    QTest::newRow("full stop added") << "Bad date"
-                                     << "Bad date." + buttons;
-    QTest::newRow("full stop kept") << "Bad date."
-                                    << "Bad date." + buttons;
-    QTest::newRow("other mark gets one") << "Bad date!"
-                                         << "Bad date!." + buttons;
-    QTest::newRow("empty message") << ""
-                                   << "." + buttons;
-    QTest::newRow("Russian text") << "\"32\" - неверное значение"
-                                  << "\"32\" - неверное значение." + buttons;
+void DialogsTest::errorReport_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("button");
+    QTest::addColumn<program::ErrorReportChoice>("choice");
+    QTest::newRow("OK goes on") << QMessageBox::Ok << program::ErrorReportChoice::GoOn;
+    QTest::newRow("Cancel ends the program")
+        << QMessageBox::Cancel << program::ErrorReportChoice::EndProgram;
 }
 
-void DialogsTest::errorReportText() {
-    QFETCH(QString, message);
-    QFETCH(QString, expected);
-    QCOMPARE(QString::fromStdString(ErrorReportText(message.toStdString())), expected);
-}
-
-void DialogsTest::errorReportOkReturns() {
+void DialogsTest::errorReport() {
+    QFETCH(QMessageBox::StandardButton, button);
+    QFETCH(program::ErrorReportChoice, choice);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
     QString text;
@@ -196,39 +179,15 @@ void DialogsTest::errorReportOkReturns() {
         title = box.windowTitle();
         text = box.text();
         buttons = box.standardButtons();
-        box.button(QMessageBox::Ok)->click();
+        box.button(button)->click();
     });
-    ShowErrorReport(nullptr, "Cannot open file");
+    const std::string report = program::ErrorReportText("Cannot open file");
+    QCOMPARE(ShowErrorReport(nullptr, report), choice);
 
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(title, QStringLiteral("ternak"));
-    QCOMPARE(text, QString::fromStdString(ErrorReportText("Cannot open file")));
+    QCOMPARE(text, QString::fromStdString(report));
     QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
-}
-
-void DialogsTest::errorReportCancelEndsProgram() {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TERNAK_ERROR_REPORT_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("errorReportCancelChild")});
-    QVERIFY(child.waitForFinished(30000));
-
-    const QString output = QString::fromUtf8(child.readAllStandardOutput());
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 1);
-    // A test run that comes to its end, failed or not, prints its totals; a killed one does not.
-    QVERIFY2(!output.contains(QStringLiteral("Totals:")), qPrintable(output));
-}
-
-void DialogsTest::errorReportCancelChild() {
-    if (qEnvironmentVariableIsEmpty("TERNAK_ERROR_REPORT_CHILD")) {
-        QSKIP("runs only as the program errorReportCancelEndsProgram starts");
-    }
-    WhenOpens<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
-    ShowErrorReport(nullptr, "Cannot open file");
-    QFAIL("Cancel returned to the program");
 }
 
 void DialogsTest::fontDialogStartsFromFont_data() {
@@ -367,15 +326,11 @@ void DialogsTest::fontDialogKeepsDefaultColorUnlessPicked() {
     QCOMPARE(font.size, QApplication::font().pointSize());
 }
 
-void DialogsTest::colorDialogStartsBlack() {
-    QCOMPARE(ColorDialog1().CurrentColor(), Color{0});
-}
-
 void DialogsTest::colorDialogCustomColors() {
     for (int i = 0; i < QColorDialog::customCount(); ++i) {
         QColorDialog::setCustomColor(i, QColor(1, 2, 3));
     }
-    const ColorDialog1 dialog;
+    const BoxColorDialog dialog;
     const QList<QColor> expected = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
                                     {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
                                     {192, 192, 192}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
@@ -390,23 +345,22 @@ void DialogsTest::colorDialogExec_data() {
     QTest::addColumn<Color>("start");
     QTest::addColumn<Color>("choice");
     QTest::addColumn<bool>("confirm");
-    QTest::addColumn<Color>("expected");
-    QTest::newRow("confirmed takes the choice")
-        << Color{0x0080FF} << Color{0x563412} << true << Color{0x563412};
-    QTest::newRow("cancelled keeps the colour")
-        << Color{0x0080FF} << Color{0x563412} << false << Color{0x0080FF};
+    QTest::addColumn<std::optional<Color>>("expected");
+    QTest::newRow("confirmed gives the choice")
+        << Color{0x0080FF} << Color{0x563412} << true << std::optional<Color>(0x563412);
+    QTest::newRow("cancelled gives nothing")
+        << Color{0x0080FF} << Color{0x563412} << false << std::optional<Color>();
     QTest::newRow("confirmed as opened")
-        << Color{0xFFFFFF} << Color{0xFFFFFF} << true << Color{0xFFFFFF};
+        << Color{0xFFFFFF} << Color{0xFFFFFF} << true << std::optional<Color>(0xFFFFFF);
 }
 
 void DialogsTest::colorDialogExec() {
     QFETCH(Color, start);
     QFETCH(Color, choice);
     QFETCH(bool, confirm);
-    QFETCH(Color, expected);
+    QFETCH(std::optional<Color>, expected);
 
-    ColorDialog1 dialog;
-    dialog.SetCurrentColor(start);
+    const BoxColorDialog dialog;
     QColor shown;
     WhenOpens<QColorDialog>([&](QColorDialog& colors) {
         shown = colors.currentColor();
@@ -417,10 +371,10 @@ void DialogsTest::colorDialogExec() {
             colors.reject();
         }
     });
-    dialog.Exec(nullptr);
+    const std::optional<Color> picked = dialog.Exec(nullptr, start);
 
     QCOMPARE(shown, ToQColor(start));
-    QCOMPARE(dialog.CurrentColor(), expected);
+    QVERIFY(picked == expected);
 }
 
 enum class CalendarAction { Ok, Cancel, Close, DoubleClick };
@@ -495,8 +449,8 @@ void DialogsTest::calendarCaptions() {
     QCOMPARE(cancel, QStringLiteral(u"\u041E\u0442\u043C\u0435\u043D\u0430"));
 }
 
-void DialogsTest::linkLabelLook() {
-    Label12 label(QStringLiteral("example.org"), QUrl(QStringLiteral("https://example.org/")));
+void DialogsTest::siteLinkLook() {
+    SiteLink label(QStringLiteral("example.org"), QUrl(QStringLiteral("https://example.org/")));
     QCOMPARE(label.text(), QStringLiteral("example.org"));
     QCOMPARE(label.font().family(), QStringLiteral("Arial"));
     QCOMPARE(label.font().pixelSize(), 13);
@@ -519,7 +473,7 @@ void DialogsTest::linkLabelLook() {
     QCOMPARE(label.font().pixelSize(), 13);
 }
 
-void DialogsTest::linkLabelClick_data() {
+void DialogsTest::siteLinkClick_data() {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("releasedInside");
     QTest::addColumn<bool>("opens");
@@ -528,7 +482,7 @@ void DialogsTest::linkLabelClick_data() {
     QTest::newRow("let go outside") << Qt::LeftButton << false << false;
 }
 
-void DialogsTest::linkLabelClick() {
+void DialogsTest::siteLinkClick() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, releasedInside);
     QFETCH(bool, opens);
@@ -536,7 +490,7 @@ void DialogsTest::linkLabelClick() {
     const QUrl address(QStringLiteral("https://example.org/ternak"));
     AddressCatcher browser;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
-    Label12 label(QStringLiteral("example.org"), address);
+    SiteLink label(QStringLiteral("example.org"), address);
     label.resize(100, 16);
     QTest::mousePress(&label, button, {}, QPoint(5, 5));
     QTest::mouseRelease(&label, button, {}, releasedInside ? QPoint(5, 5) : QPoint(150, 5));

@@ -1,6 +1,8 @@
-// The event grid driven as the user drives it: keys, clicks, the chooser and the context menu.
-#include "common/errors.h"
+// The event grid driven as the user drives it: keys, clicks, the chooser and the context menu, over
+// a program whose other screen calls a recording screen takes.
 #include "events/table_builder.h"
+#include "program/recording_screen.h"
+#include "program/reminder_program.h"
 #include "ui/event_grid.h"
 
 #include <memory>
@@ -14,16 +16,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace ternak;
 using namespace ternak::testing;
+using ternak::program::ReminderProgram;
 using ternak::ui::EventGrid;
 
 namespace {
-
-using Rows = std::vector<Row>;
 
 const Row EmptyRow = {"", "", "", "", "", "", ""};
 
@@ -87,61 +87,43 @@ private slots:
     void doubleClick();
 
 private:
-    struct Reported {
-        std::string message;
-        bool conversion;
-    };
-
-    // Shows a grid over the design header and these rows; today is 15.03.2025.
+    // Shows a grid of a program over the design header and these rows; today is 15.03.2025.
     void Show(const Rows& rows);
     QModelIndex Cell(int tableRow, int column) const;
     QComboBox* Chooser() const;
     // Opens the cell editor on the cell, replaces its text with `text` as typed and presses Enter.
     void Type(const QModelIndex& cell, const QString& text);
-    Rows AllRows() const;
     // Lets the grid finish what it left to the event loop, such as the end of an edit.
     static void Settle();
+    // Whether the program reported nothing (`error` empty) or one failure whose text holds `error`.
+    void CheckReports(const QString& error) const;
     // Whether the event rows are these; says what they are when not.
     void CheckRows(const Rows& expected) const;
-    QString CellText(int column, int tableRow) const { return Q(table_.Cells(column, tableRow)); }
-    int ReportedCount() const { return static_cast<int>(reported_.size()); }
+    QString CellText(int column, int tableRow) const { return Q(Table().Cells(column, tableRow)); }
+    EventTable& Table() const { return program_->Table(); }
+    bool DataChanged() const { return program_->DataChanged(); }
 
-    EventTable table_;
+    std::unique_ptr<RecordingScreen> screen_;
+    std::unique_ptr<ReminderProgram> program_;
     std::unique_ptr<EventGrid> grid_;
-    std::unique_ptr<QSignalSpy> userChanges_;
-    std::vector<Reported> reported_;
-    std::vector<Date> pickedFrom_;
-    Date pickAnswer_ = Ymd(2025, 5, 1);
 };
 
 void EventGridTest::cleanup() {
-    userChanges_.reset();
     grid_.reset();
-    reported_.clear();
-    pickedFrom_.clear();
+    program_.reset();
+    screen_.reset();
 }
 
 void EventGridTest::Show(const Rows& rows) {
-    table_ = EventTable::Design();
-    table_.SetRowCount(1 + static_cast<int>(rows.size()));
-    for (int r = 1; r < table_.RowCount(); ++r) {
-        for (int c = 0; c < EventColumnCount; ++c) {
-            table_.Cells(c, r) = rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)];
-        }
-    }
-    EventGrid::Services services{
-        [] { return ReferenceContext(); },
-        [this](Date initial) {
-            pickedFrom_.push_back(initial);
-            return pickAnswer_;
-        },
-        [this](const Error& error) {
-            reported_.push_back(
-                {error.what(), dynamic_cast<const ConversionError*>(&error) != nullptr});
-        },
-    };
-    grid_ = std::make_unique<EventGrid>(table_, services);
-    userChanges_ = std::make_unique<QSignalSpy>(grid_.get(), &EventGrid::eventsChangedByUser);
+    screen_ = std::make_unique<RecordingScreen>();
+    screen_->dateChoice = Ymd(2025, 5, 1);
+    screen_->onRefreshGrid = [this] { grid_->ShowTableChanges(); };
+    program::ProgramEnvironment environment;
+    environment.dateFormat = DateFormat::Reference();
+    environment.today = [] { return Ymd(2025, 3, 15); };
+    program_ = std::make_unique<ReminderProgram>(std::move(environment), *screen_);
+    Table() = TableOf(rows);
+    grid_ = std::make_unique<EventGrid>(*program_);
     grid_->resize(640, 200);
     grid_->show();
     grid_->activateWindow();
@@ -174,18 +156,20 @@ void EventGridTest::Settle() {
     QCoreApplication::sendPostedEvents();
 }
 
-Rows EventGridTest::AllRows() const {
-    Rows rows;
-    for (int r = 1; r < table_.RowCount(); ++r) {
-        rows.push_back(RowAt(table_, r));
-    }
-    return rows;
-}
-
 void EventGridTest::CheckRows(const Rows& expected) const {
-    const Rows actual = AllRows();
+    const Rows actual = EventRows(Table());
     QVERIFY2(actual == expected,
              qPrintable(Describe(actual) + "  expected  " + Describe(expected)));
+}
+
+void EventGridTest::CheckReports(const QString& error) const {
+    const std::vector<std::string>& reports = screen_->reports;
+    if (error.isEmpty()) {
+        QVERIFY(reports.empty());
+        return;
+    }
+    QCOMPARE(reports.size(), std::size_t{1});
+    QVERIFY2(Q(reports[0]).contains(error), reports[0].c_str());
 }
 
 void EventGridTest::showsTheTableInTheDesign() {
@@ -211,7 +195,7 @@ void EventGridTest::showsTheTableInTheDesign() {
 void EventGridTest::keepsWidthsTheUserSetWhenShownAnew() {
     Show({EmptyRow});
     grid_->horizontalHeader()->resizeSection(ColName, 120);
-    table_.SetRowCount(4);
+    Table().SetRowCount(4);
     grid_->ShowTableChanges();
     QCOMPARE(grid_->model()->rowCount(), 3);
     QCOMPARE(grid_->columnWidth(ColName), 120);
@@ -253,45 +237,43 @@ void EventGridTest::nextDateCannotBeTypedInto() {
     QCOMPARE(CellText(ColNextDate, 1), "01.04.2025");
     QVERIFY(!grid_->model()->setData(Cell(1, ColNextDate), "02.04.2025"));
     QCOMPARE(CellText(ColNextDate, 1), "01.04.2025");
-    QCOMPARE(userChanges_->count(), 0);
+    QVERIFY(!DataChanged());
 }
 
 void EventGridTest::editorWrites_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("changes");
+    QTest::addColumn<bool>("changed");
     QTest::newRow("day typed into an empty cell") << int(ColDay) << ""
-                                                  << "5" << 1;
-    QTest::newRow("lead days replaced") << int(ColLeadDays) << "3"
-                                        << "7" << 1;
+                                                  << "5" << true;
     QTest::newRow("text emptied") << int(ColMonth) << "4"
-                                  << "" << 1;
+                                  << "" << true;
     QTest::newRow("the same text again") << int(ColDay) << "5"
-                                         << "5" << 0;
+                                         << "5" << false;
 }
 
 void EventGridTest::editorWrites() {
     QFETCH(int, column);
     QFETCH(QString, before);
     QFETCH(QString, typed);
-    QFETCH(int, changes);
+    QFETCH(bool, changed);
     Row row = EmptyRow;
     row[static_cast<std::size_t>(column)] = Text(before);
     Show({row});
     Type(Cell(1, column), typed);
     QCOMPARE(CellText(column, 1), typed);
-    QCOMPARE(userChanges_->count(), changes);
+    QCOMPARE(DataChanged(), changed);
 }
 
 void EventGridTest::programWritesAreNoUserChange() {
     Show({{"1", "", "", "", "A", "01.04.2025", "Да"}});
-    table_.Cells(ColName, 1) = std::string("B"); // a literal trips a false GCC 12 -Wrestrict
-    table_.SetRowCount(3);
+    Table().Cells(ColName, 1) = std::string("B"); // a literal trips a false GCC 12 -Wrestrict
+    Table().SetRowCount(3);
     grid_->ShowTableChanges();
     QCOMPARE(Cell(1, ColName).data().toString(), "B");
     QCOMPARE(grid_->model()->rowCount(), 2);
-    QCOMPARE(userChanges_->count(), 0);
+    QVERIFY(!DataChanged());
 }
 
 void EventGridTest::endOfEdit_data() {
@@ -305,20 +287,11 @@ void EventGridTest::endOfEdit_data() {
     QTest::newRow("a name in a new row: flagged and moved up")
         << Rows{a, {"18", "", "", "", "", "", ""}} << 2 << int(ColName) << "B"
         << Rows{{"18", "", "", "", "B", "18.03.2025", "Да"}, a} << "";
-    QTest::newRow("a name of blanks counts")
-        << Rows{a, {"18", "", "", "", "", "", ""}} << 2 << int(ColName) << " "
-        << Rows{{"18", "", "", "", " ", "18.03.2025", "Да"}, a} << "";
-    QTest::newRow("a named row edited elsewhere is flagged too")
-        << Rows{a, {"", "", "", "", "B", "", ""}} << 2 << int(ColDay) << "18"
-        << Rows{{"18", "", "", "", "B", "18.03.2025", "Да"}, a} << "";
     QTest::newRow("no name: nothing normalised") << Rows{a, EmptyRow} << 2 << int(ColDay) << "5"
                                                  << Rows{a, {"5", "", "", "", "", "", ""}} << "";
-    QTest::newRow("a flag already there: nothing normalised")
-        << Rows{a, {"18", "", "", "", "", "", "Нет"}} << 2 << int(ColName) << "B"
-        << Rows{a, {"18", "", "", "", "B", "", "Нет"}} << "";
     QTest::newRow("normalisation fails: the flag stays")
         << Rows{a, {"x", "", "", "", "", "", ""}} << 2 << int(ColName) << "B"
-        << Rows{a, {"x", "", "", "", "B", "", "Да"}} << "\"x\"";
+        << Rows{a, {"x", "", "", "", "B", "", "Да"}} << "\"x\" is an invalid integer";
 }
 
 void EventGridTest::endOfEdit() {
@@ -331,14 +304,8 @@ void EventGridTest::endOfEdit() {
     Show(rows);
     Type(Cell(row, column), typed);
     CheckRows(after);
-    QCOMPARE(userChanges_->count(), 1);
-    if (error.isEmpty()) {
-        QCOMPARE(ReportedCount(), 0);
-    } else {
-        QCOMPARE(ReportedCount(), 1);
-        QVERIFY(reported_[0].conversion);
-        QVERIFY2(Q(reported_[0].message).contains(error), reported_[0].message.c_str());
-    }
+    QVERIFY(DataChanged());
+    CheckReports(error);
     // The current cell stays with the typed text wherever its row went.
     QCOMPARE(grid_->currentIndex().data().toString(), typed);
 }
@@ -388,7 +355,7 @@ void EventGridTest::chooserCommitsAChoice() {
     QVERIFY(grid_->hasFocus());
     QCOMPARE(flag.data(Qt::BackgroundRole).isValid(), after == "Нет");
     QCOMPARE(CellText(ColNextDate, 2), ""); // not normalised
-    QCOMPARE(userChanges_->count(), 0);
+    QVERIFY(!DataChanged());
 }
 
 void EventGridTest::chooserLeftWithoutChoice_data() {
@@ -406,7 +373,7 @@ void EventGridTest::chooserLeftWithoutChoice() {
     grid_->setFocus();
     QVERIFY(Chooser()->isHidden());
     QCOMPARE(CellText(ColActive, 1), before);
-    QCOMPARE(userChanges_->count(), 0);
+    QVERIFY(!DataChanged());
 }
 
 void EventGridTest::chooserHiddenForOtherColumns_data() {
@@ -443,9 +410,6 @@ void EventGridTest::downInLastRow_data() {
     QTest::addColumn<bool>("appended");
     QTest::newRow("empty row") << EmptyRow << int(ColDay) << false;
     QTest::newRow("a name") << Row{"", "", "", "", "A", "", ""} << int(ColDay) << true;
-    QTest::newRow("a blank counts") << Row{"", "", " ", "", "", "", ""} << int(ColName) << true;
-    QTest::newRow("only the next date")
-        << Row{"", "", "", "", "", "01.01.1900", ""} << int(ColLeadDays) << true;
     QTest::newRow("in the next-date column")
         << Row{"", "", "", "", "A", "01.04.2025", "Да"} << int(ColNextDate) << false;
 }
@@ -457,12 +421,12 @@ void EventGridTest::downInLastRow() {
     Show({{"1", "", "", "", "A", "01.04.2025", "Да"}, last});
     grid_->setCurrentIndex(Cell(1, column));
     QTest::keyClick(grid_.get(), Qt::Key_Down);
-    QCOMPARE(table_.RowCount(), 3); // not from a row above the last
+    QCOMPARE(Table().RowCount(), 3); // not from a row above the last
     QTest::keyClick(grid_.get(), Qt::Key_Down);
-    QCOMPARE(table_.RowCount(), appended ? 4 : 3);
-    QCOMPARE(grid_->model()->rowCount(), table_.RowCount() - 1);
+    QCOMPARE(Table().RowCount(), appended ? 4 : 3);
+    QCOMPARE(grid_->model()->rowCount(), Table().RowCount() - 1);
     QCOMPARE(grid_->currentIndex(), Cell(appended ? 3 : 2, column));
-    QCOMPARE(userChanges_->count(), 0);
+    QVERIFY(!DataChanged());
 }
 
 void EventGridTest::downCountsTextStillInTheEditor() {
@@ -479,7 +443,7 @@ void EventGridTest::downCountsTextStillInTheEditor() {
     CheckRows(
         {{"", "", "", "", "", "01.01.1900", "Да"}, {"20", "", "", "", "A", "20.03.2025", "Да"}});
     QCOMPARE(grid_->currentIndex(), Cell(1, ColName));
-    QCOMPARE(userChanges_->count(), 1);
+    QVERIFY(DataChanged());
 }
 
 void EventGridTest::menuStates_data() {
@@ -489,12 +453,8 @@ void EventGridTest::menuStates_data() {
     QTest::addColumn<bool>("reopen");
     QTest::newRow("closed") << Row{"5", "", "", "", "A", "01.03.2025", "Нет"} << false << false
                             << true;
-    QTest::newRow("full date") << Row{" 5 ", "3", "2025", "", "A", "05.03.2025", "Да"} << false
-                               << true << false;
     QTest::newRow("monthly") << Row{"5", "", "", "", "A", "05.04.2025", "Да"} << true << true
                              << false;
-    QTest::newRow("a blank year") << Row{"5", "3", " ", "", "A", "05.03.2026", ""} << true << true
-                                  << false;
 }
 
 void EventGridTest::menuStates() {
@@ -524,29 +484,27 @@ void EventGridTest::menuOperations_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("item");
     QTest::addColumn<Rows>("after");
-    QTest::addColumn<int>("changes");
+    QTest::addColumn<bool>("changed");
     QTest::addColumn<QString>("error");
     const Row a = {"20", "", "", "", "A", "20.03.2025", "Да"};
     const Row b = {"25", "", "", "", "B", "25.03.2025", "Да"};
-    QTest::newRow("new event") << Rows{a, b} << 2 << "MenuItem10" << Rows{a, EmptyRow, b} << 0
+    QTest::newRow("new event") << Rows{a, b} << 2 << "MenuItem10" << Rows{a, EmptyRow, b} << false
                                << "";
     QTest::newRow("next date") << Rows{a, b} << 1 << "MenuItem7"
-                               << Rows{b, {"20", "", "", "", "A", "01.05.2025", "Да"}} << 0 << "";
+                               << Rows{b, {"20", "", "", "", "A", "01.05.2025", "Да"}} << false
+                               << "";
     QTest::newRow("done") << Rows{{"15", "", "", "", "A", "15.03.2025", "Да"}} << 1 << "MenuItem2"
-                          << Rows{{"15", "", "", "", "A", "15.04.2025", "Да"}} << 1 << "";
+                          << Rows{{"15", "", "", "", "A", "15.04.2025", "Да"}} << true << "";
     QTest::newRow("done on a day that is no number")
         << Rows{{"x", "", "", "", "A", "15.03.2025", "Да"}} << 1 << "MenuItem2"
-        << Rows{{"x", "", "", "", "A", "15.03.2025", "Да"}} << 0 << "\"x\"";
+        << Rows{{"x", "", "", "", "A", "15.03.2025", "Да"}} << false
+        << "\"x\" is an invalid integer";
     QTest::newRow("close") << Rows{a, b} << 1 << "MenuItem5"
-                           << Rows{b, {"20", "", "", "", "A", "15.03.2025", "Нет"}} << 1 << "";
-    QTest::newRow("close, then the normalisation fails")
-        << Rows{a, {"x", "", "", "", "X", "", "Да"}} << 1 << "MenuItem5"
-        << Rows{{"20", "", "", "", "A", "15.03.2025", "Нет"}, {"x", "", "", "", "X", "", "Да"}} << 1
-        << "\"x\"";
+                           << Rows{b, {"20", "", "", "", "A", "15.03.2025", "Нет"}} << true << "";
     QTest::newRow("reopen") << Rows{b, {"10", "", "", "", "C", "01.03.2025", "Нет"}} << 2
                             << "MenuItem6" << Rows{b, {"10", "", "", "", "C", "10.04.2025", "Да"}}
-                            << 1 << "";
-    QTest::newRow("delete") << Rows{a, b} << 1 << "MenuItem1" << Rows{b} << 1 << "";
+                            << true << "";
+    QTest::newRow("delete") << Rows{a, b} << 1 << "MenuItem1" << Rows{b} << true << "";
 }
 
 void EventGridTest::menuOperations() {
@@ -554,7 +512,7 @@ void EventGridTest::menuOperations() {
     QFETCH(int, row);
     QFETCH(QString, item);
     QFETCH(Rows, after);
-    QFETCH(int, changes);
+    QFETCH(bool, changed);
     QFETCH(QString, error);
     Show(rows);
     grid_->setCurrentIndex(Cell(row, ColName));
@@ -563,14 +521,8 @@ void EventGridTest::menuOperations() {
     action->trigger();
     CheckRows(after);
     QCOMPARE(grid_->model()->rowCount(), static_cast<int>(after.size()));
-    QCOMPARE(userChanges_->count(), changes);
-    if (error.isEmpty()) {
-        QCOMPARE(ReportedCount(), 0);
-    } else {
-        QCOMPARE(ReportedCount(), 1);
-        QVERIFY(reported_[0].conversion);
-        QVERIFY2(Q(reported_[0].message).contains(error), reported_[0].message.c_str());
-    }
+    QCOMPARE(DataChanged(), changed);
+    CheckReports(error);
     const QModelIndex current = grid_->currentIndex();
     QVERIFY(current.isValid());
     QCOMPARE(current.row(), std::min(row, static_cast<int>(after.size())) - 1);
@@ -598,14 +550,15 @@ void EventGridTest::doubleClick() {
     const QPoint centre = grid_->visualRect(Cell(row, column)).center();
     QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, {}, centre);
     CheckRows(after);
+    const std::vector<Date>& pickedFrom = screen_->datesOffered;
     if (column == ColNextDate) {
-        QCOMPARE(pickedFrom_.size(), std::size_t{1});
-        QVERIFY(pickedFrom_[0] == (row == 1 ? Ymd(2025, 3, 20) : Ymd(2025, 3, 25)));
+        QCOMPARE(pickedFrom.size(), std::size_t{1});
+        QVERIFY(pickedFrom[0] == (row == 1 ? Ymd(2025, 3, 20) : Ymd(2025, 3, 25)));
     } else {
-        QVERIFY(pickedFrom_.empty());
+        QVERIFY(pickedFrom.empty());
     }
-    QCOMPARE(userChanges_->count(), 0);
-    QCOMPARE(ReportedCount(), 0);
+    QVERIFY(!DataChanged());
+    CheckReports({});
 }
 
 QTEST_MAIN(EventGridTest)

@@ -1,20 +1,26 @@
+// The Qt window over the program: its controls show what the program holds, its buttons, menus and
+// timer reach the program, its boxes and dialogs carry the program's questions, and the window
+// hides, shows, minimises and closes as the program asks. What the program decides is tested
+// without Qt in tests/program/.
 #include "common/spare_memory_limit.h"
 #include "common/temp_folder.h"
-#include "events/event_file.h"
-#include "ui/event_grid.h"
+#include "ui/color_swatch.h"
 #include "ui/main_window.h"
 
 #include <filesystem>
-#include <functional>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QSignalSpy>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -25,14 +31,6 @@ namespace {
 
 Date Day(int y, unsigned m, unsigned d) {
     return Date{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
-}
-
-std::string Crlf(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\r\n";
-    }
-    return text;
 }
 
 // Answers the next modal box, once it is up, with the button of that role (Escape closes it
@@ -76,15 +74,17 @@ class MainWindowTest : public QObject {
 
 private:
     std::unique_ptr<testing::TempFolder> folder_;
-    DateFormat dateFormat_ = DateFormat::Reference();
+    std::string appDir_; // the program's files: in folder_, unless the parent test gives another
 
     std::unique_ptr<MainWindow> NewWindow(bool tray = true) {
-        WindowEnvironment environment;
-        environment.appDir = folder_->Path("");
+        program::ProgramEnvironment environment;
+        environment.appDir = appDir_;
         environment.defaultOutputPath = folder_->Path("rs.bmp");
-        environment.dateFormat = dateFormat_;
+        environment.dateFormat = DateFormat::Reference();
         environment.today = [] { return Day(2025, 3, 15); };
         environment.trayAvailable = tray;
+        environment.screenWidth = 800;
+        environment.screenHeight = 600;
         return std::make_unique<MainWindow>(std::move(environment));
     }
 
@@ -97,84 +97,72 @@ private:
         return window;
     }
 
-    void WriteSettings(std::initializer_list<std::string> entries) {
-        std::string text = "[Настройки]\r\nИмя файла=__________\r\n";
-        for (const std::string& entry : entries) {
-            text += entry + "\r\n";
+    static void Click(MainWindow& window, const char* button) {
+        auto* found = window.findChild<QPushButton*>(button);
+        QVERIFY2(found != nullptr, button);
+        found->click();
+    }
+
+    static QString TextOf(MainWindow& window, const char* name) {
+        if (auto* edit = window.findChild<QLineEdit*>(name)) {
+            return edit->text();
         }
-        folder_->Write("ternak.ini", text);
+        auto* label = window.findChild<QLabel*>(name);
+        return label != nullptr ? label->text() : QString("no %1").arg(name);
     }
 
 private slots:
     void init() {
         folder_ = std::make_unique<testing::TempFolder>();
-        dateFormat_ = DateFormat::Reference();
+        appDir_ = folder_->Path("");
         // No wallpaper chosen: every update only asks for one. The box is answered for the tests.
-        WriteSettings({});
+        folder_->Write("ternak.ini", "[Настройки]\r\nИмя файла=__________\r\n");
     }
 
-    void firstStartTakesTheBuiltInValues() {
+    void theControlsShowTheSettingsOfAFirstStart() {
         std::filesystem::remove(folder_->Path("ternak.ini"));
         ModalAnswer request(QMessageBox::Ok); // the update asks for a wallpaper
         auto window = StartedWindow();
         QVERIFY(request.Seen());
         QCOMPARE(request.Text(), QString("ternak|Выберите файл с обоями рабочего стола"));
-        const Settings settings = window->CurrentSettings();
-        QCOMPARE(settings.font.name, std::string("Arial"));
-        QCOMPARE(settings.font.size, 14);
-        QCOMPARE(settings.boxColor, 0x80FFFF);
-        QCOMPARE(settings.textX, std::string("1000"));
-        QCOMPARE(window->Table().RowCount(), 2);
-        QCOMPARE(window->findChild<QLabel*>("Label8")->text(), QString("Arial;14"));
-        QVERIFY(!window->DataChanged());
+        QCOMPARE(TextOf(*window, "Label4"), QString("800"));
+        QCOMPARE(TextOf(*window, "Label5"), QString("600"));
+        QCOMPARE(TextOf(*window, "Label7"), QString("__________"));
+        QCOMPARE(TextOf(*window, "Label8"), QString("Arial;14"));
+        QCOMPARE(TextOf(*window, "Edit1"), QString("1000"));
+        QCOMPARE(TextOf(*window, "Edit2"), QString("120"));
+        QCOMPARE(TextOf(*window, "Edit3"), QString::fromStdString(folder_->Path("rs.bmp")));
+        QCOMPARE(TextOf(*window, "EdMaxLen"), QString("20"));
+        QVERIFY(!window->findChild<QCheckBox*>("chkAuto")->isChecked());
+        QCOMPARE(window->findChild<ColorSwatch*>("Shape1")->BrushColor(), 0x80FFFF);
+        QCOMPARE(window->findChild<QTableView*>("StringGrid1")->model()->rowCount(), 1);
+        QVERIFY(!window->Program().DataChanged());
     }
 
-    void firstStartWorksUnderEveryDateFormat_data() {
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<QString>("separator");
-        QTest::newRow("MM/dd/yy") << "MM/dd/yy"
-                                  << "/";
-        QTest::newRow("M/d/yyyy") << "M/d/yyyy"
-                                  << "/";
-        QTest::newRow("yyyy-MM-dd") << "yyyy-MM-dd"
-                                    << "-";
-        QTest::newRow("dd.MM.yyyy") << "dd.MM.yyyy"
-                                    << ".";
-    }
-
-    // The empty row of a first start is held at "01.01.1900" under every format: the update,
-    // the close and its save go through.
-    void firstStartWorksUnderEveryDateFormat() {
-        QFETCH(QString, pattern);
-        QFETCH(QString, separator);
-        dateFormat_ = {pattern.toStdString(), separator.toLatin1().front()};
-        std::filesystem::remove(folder_->Path("ternak.ini"));
+    void theControlsPassTheUsersEditsOn() {
         ModalAnswer request(QMessageBox::Ok);
         auto window = StartedWindow();
-        QCOMPARE(request.Text(), QString("ternak|Выберите файл с обоями рабочего стола"));
-        QCOMPARE(window->Table().Cells(ColNextDate, 1), std::string("01.01.1900"));
-        QCloseEvent close;
-        QApplication::sendEvent(window.get(), &close);
-        QVERIFY(close.isAccepted());
-        QVERIFY(folder_->Read("ternak.dat").find(";;;;;01.01.1900;Да") != std::string::npos);
-    }
-
-    void dataChangedFollowsTheUsersEdits() {
-        ModalAnswer request(QMessageBox::Ok);
-        auto window = StartedWindow();
-        QVERIFY(!window->DataChanged());
+        program::ReminderProgram& program = window->Program();
+        QVERIFY(!program.DataChanged());
         window->findChild<QCheckBox*>("chkAuto")->setChecked(true);
-        QVERIFY(!window->DataChanged());
+        QVERIFY(program.CurrentSettings().autoAdvance);
+        QVERIFY(!program.DataChanged());
         for (const char* edit : {"Edit1", "Edit2", "Edit3", "EdMaxLen"}) {
-            window->Save();
-            QVERIFY(!window->DataChanged());
+            Click(*window, "Button6");
+            QVERIFY(!program.DataChanged());
             window->findChild<QLineEdit*>(edit)->setText("7");
-            QVERIFY2(window->DataChanged(), edit);
+            QVERIFY2(program.DataChanged(), edit);
         }
-        window->Save();
-        QVERIFY(!window->DataChanged());
-        emit window->findChild<EventGrid*>("StringGrid1")->eventsChangedByUser();
-        QVERIFY(window->DataChanged());
+        const Settings& settings = program.CurrentSettings();
+        QCOMPARE(settings.textX + settings.textY + settings.outputPath + settings.maxLineLength,
+                 std::string("7777"));
+        Click(*window, "Button6");
+        QVERIFY(!program.DataChanged());
+        // The grid's cell editor writes through the program too.
+        QAbstractItemModel* grid = window->findChild<QTableView*>("StringGrid1")->model();
+        QVERIFY(grid->setData(grid->index(0, ColName), "Событие"));
+        QCOMPARE(program.Table().Cells(ColName, 1), std::string("Событие"));
+        QVERIFY(program.DataChanged());
     }
 
     void hideAsksOnlyWhenSomethingChanged_data() {
@@ -190,18 +178,19 @@ private slots:
         QFETCH(bool, saved);
         ModalAnswer request(QMessageBox::Ok);
         auto window = StartedWindow();
-        window->HideToTray();
+        Click(*window, "Button5");
         QVERIFY(!window->isVisible()); // nothing changed: no question
 
-        window->ShowFromTray();
+        window->findChild<QAction*>("MenuItem3")->trigger();
+        QVERIFY(window->isVisible());
         window->findChild<QLineEdit*>("Edit1")->setText("55");
         const std::string before = folder_->Read("ternak.ini");
         ModalAnswer question(static_cast<QMessageBox::StandardButton>(answer));
-        window->HideToTray();
+        Click(*window, "Button5");
         QVERIFY(question.Seen());
         QCOMPARE(question.Text(), QString("Данные изменены|Хотите сохранить изменения?"));
         QVERIFY(!window->isVisible());
-        QCOMPARE(window->DataChanged(), !saved);
+        QCOMPARE(window->Program().DataChanged(), !saved);
         const bool written = folder_->Read("ternak.ini") != before;
         QCOMPARE(written, saved);
     }
@@ -211,7 +200,7 @@ private slots:
         auto window = StartedWindow(false);
         QTest::qWait(50);
         QVERIFY(window->isVisible());
-        window->HideToTray();
+        Click(*window, "Button5");
         QVERIFY(window->isMinimized());
     }
 
@@ -221,10 +210,47 @@ private slots:
         QTRY_VERIFY(!window->isVisible());
     }
 
+    void theButtonAndTheHourlyTimerUpdateTheDesktop() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        auto* timer = window->findChild<QTimer*>("Timer1");
+        QVERIFY(timer != nullptr);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 3600000);
+
+        ModalAnswer byButton(QMessageBox::Ok);
+        Click(*window, "Button3");
+        QCOMPARE(byButton.Text(), QString("ternak|Выберите файл с обоями рабочего стола"));
+        // Its tick, brought forward to now.
+        ModalAnswer byTimer(QMessageBox::Ok);
+        timer->setSingleShot(true);
+        timer->start(1);
+        QTRY_VERIFY(byTimer.Seen());
+        QCOMPARE(byTimer.Text(), QString("ternak|Выберите файл с обоями рабочего стола"));
+    }
+
+    void theColourChooserSetsTheSwatch() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        QColor offered;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+                offered = dialog->currentColor();
+                dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                dialog->accept();
+            }
+        });
+        Click(*window, "Button4");
+        // The chooser starts at the colour the settings file gave: none, so black.
+        QCOMPARE(offered, QColor(Qt::black));
+        QCOMPARE(window->findChild<ColorSwatch*>("Shape1")->BrushColor(), 0x563412);
+        QVERIFY(window->Program().DataChanged());
+    }
+
     void closingSavesAndAFailedSaveKeepsTheProgram() {
         ModalAnswer request(QMessageBox::Ok);
         auto window = StartedWindow();
-        EventTable& table = window->Table();
+        EventTable& table = window->Program().Table();
         table.Cells(ColName, 1) = "bad";
         table.Cells(ColDay, 1) = "x";
         table.Cells(ColNextDate, 1) = ""; // to be computed from the day at the save
@@ -233,7 +259,7 @@ private slots:
         QApplication::sendEvent(window.get(), &refused);
         QVERIFY(!refused.isAccepted());
         QVERIFY(report.Seen());
-        QVERIFY(report.Text().contains("\"x\" is an invalid integer."));
+        QVERIFY(report.Text().startsWith("ternak|\"x\" is an invalid integer.\n\nPress OK"));
         QVERIFY(!std::filesystem::exists(folder_->Path("ternak.dat")));
 
         table.Cells(ColDay, 1) = "5";
@@ -241,6 +267,46 @@ private slots:
         QApplication::sendEvent(window.get(), &accepted);
         QVERIFY(accepted.isAccepted());
         QVERIFY(folder_->Read("ternak.dat").find("5;;;;bad;05.04.2025;Да") != std::string::npos);
+    }
+
+    void exitFromTheTrayMenuSavesAndCloses() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        QTRY_VERIFY(!window->isVisible());
+        window->findChild<QAction*>("MenuItem4")->trigger();
+        QVERIFY(std::filesystem::exists(folder_->Path("ternak.dat")));
+        QVERIFY(!window->isVisible());
+    }
+
+    // Cancel in the error report ends the program there: the process exits with status 1 before
+    // the close that would save, and the test run never reaches its totals.
+    void cancelInTheErrorReportEndsTheProgramAtOnce() {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TERNAK_ERROR_REPORT_CHILD", QString::fromStdString(folder_->Path("")));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"cancelInTheErrorReportChild"});
+        QVERIFY(child.waitForFinished(30000));
+
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY2(!output.contains("Totals:"), qPrintable(output));
+        QVERIFY(!std::filesystem::exists(folder_->Path("ternak.dat")));
+    }
+
+    void cancelInTheErrorReportChild() {
+        if (qEnvironmentVariableIsEmpty("TERNAK_ERROR_REPORT_CHILD")) {
+            QSKIP("runs only as the program cancelInTheErrorReportEndsTheProgramAtOnce starts");
+        }
+        appDir_ = qEnvironmentVariable("TERNAK_ERROR_REPORT_CHILD").toStdString();
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        window->Program().Table().Cells(ColDay, 1) = "x";
+        window->Program().Table().Cells(ColName, 1) = "bad";
+        ModalAnswer report(QMessageBox::Cancel);
+        window->close();
+        QFAIL("Cancel returned to the program");
     }
 
     void runningOutOfMemoryIsReportedInPlainWords() {
@@ -258,24 +324,6 @@ private slots:
         }
         QVERIFY(report.Seen());
         QVERIFY2(report.Text().startsWith("ternak|Out of memory.\n\n"), qPrintable(report.Text()));
-    }
-
-    void aBadSettingSkipsTheEventsAndTheirFileIsKeptAside() {
-        WriteSettings({"Размер шрифта=9", "Жирный=yes"});
-        const std::string stored = Crlf({"h", "1;;;0;Событие;01.04.2025;Да"});
-        folder_->Write("ternak.dat", stored);
-        ModalAnswer report(QMessageBox::Ok);
-        auto window = StartedWindow();
-        QVERIFY2(report.Text().contains("\"yes\" is not a valid boolean."),
-                 qPrintable(report.Text()));
-        QCOMPARE(window->CurrentSettings().font.size, 9);
-        QCOMPARE(window->Table().Cells(ColName, 1), std::string());
-        QCOMPARE(folder_->Read("ternak.dat"), stored);
-
-        ModalAnswer notice(QMessageBox::Ok);
-        window->Save();
-        QVERIFY(notice.Text().contains("ternak.dat.bak"));
-        QCOMPARE(folder_->Read("ternak.dat.bak"), stored);
     }
 };
 

@@ -1,6 +1,6 @@
-#include "ui/link_label.h"
+#include "ui/site_link.h"
 
-#include "composer/qt_conversions.h"
+#include "platform/qt_conversions.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>
@@ -13,7 +13,7 @@ constexpr Color RestingColor = 0x000000;
 
 } // namespace
 
-Label12::Label12(const QString& siteName, const QUrl& address, QWidget* parent)
+SiteLink::SiteLink(const QString& siteName, const QUrl& address, QWidget* parent)
     : QLabel(siteName, parent), address_(address) {
     QFont look(QStringLiteral("Arial"));
     look.setPixelSize(13);
@@ -22,17 +22,17 @@ Label12::Label12(const QString& siteName, const QUrl& address, QWidget* parent)
     ShowAsLink(false);
 }
 
-void Label12::enterEvent(QEnterEvent* event) {
+void SiteLink::enterEvent(QEnterEvent* event) {
     ShowAsLink(true);
     QLabel::enterEvent(event);
 }
 
-void Label12::leaveEvent(QEvent* event) {
+void SiteLink::leaveEvent(QEvent* event) {
     ShowAsLink(false);
     QLabel::leaveEvent(event);
 }
 
-void Label12::mouseReleaseEvent(QMouseEvent* event) {
+void SiteLink::mouseReleaseEvent(QMouseEvent* event) {
     // A click is a left button let go over the label, as with any button.
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         // Nobody is told when no browser opens it.
@@ -41,7 +41,7 @@ void Label12::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-void Label12::ShowAsLink(bool pointedAt) {
+void SiteLink::ShowAsLink(bool pointedAt) {
     QPalette colors = palette();
     colors.setColor(QPalette::WindowText, ToQColor(pointedAt ? PointedColor : RestingColor));
     setPalette(colors);

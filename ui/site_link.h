@@ -5,12 +5,12 @@
 
 namespace ternak::ui {
 
-// Label12: the product's web site name, drawn like a link. Pointing at it turns it blue and
-// underlined; clicking it opens the web address in the user's browser.
-class Label12 : public QLabel {
+// The product's web site name, drawn like a link. Pointing at it turns it blue and underlined;
+// clicking it opens the web address in the user's browser.
+class SiteLink : public QLabel {
     Q_OBJECT
 public:
-    Label12(const QString& siteName, const QUrl& address, QWidget* parent = nullptr);
+    SiteLink(const QString& siteName, const QUrl& address, QWidget* parent = nullptr);
 
 protected:
     void enterEvent(QEnterEvent* event) override;

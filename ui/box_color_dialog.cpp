@@ -1,24 +1,25 @@
-#include "ui/color_dialog.h"
+#include "ui/box_color_dialog.h"
 
-#include "composer/qt_conversions.h"
+#include "platform/qt_conversions.h"
 
 #include <QColorDialog>
 
 namespace ternak::ui {
 
-ColorDialog1::ColorDialog1() {
+BoxColorDialog::BoxColorDialog() {
     for (int i = 0; i < static_cast<int>(CustomColors.size()); ++i) {
         QColorDialog::setCustomColor(i, ToQColor(CustomColors[i]));
     }
 }
 
-void ColorDialog1::Exec(QWidget* parent) {
-    QColorDialog dialog(ToQColor(current_), parent);
+std::optional<Color> BoxColorDialog::Exec(QWidget* parent, Color current) const {
+    QColorDialog dialog(ToQColor(current), parent);
     // Qt's own dialog, so that the custom colours above are the ones offered.
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (dialog.exec() == QDialog::Accepted) {
-        current_ = FromQColor(dialog.selectedColor());
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
     }
+    return FromQColor(dialog.selectedColor());
 }
 
 } // namespace ternak::ui
