@@ -11,7 +11,8 @@ namespace {
 
 // The extension of the file name, its ASCII letters in lower case; empty when it has none.
 std::string ExtensionOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
+    // Windows paths may separate their folders with either slash.
+    const std::size_t slash = path.find_last_of("/\\");
     const std::size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
         return {};
