@@ -7,6 +7,7 @@
 #include "platform/today.h"
 #include "platform/wallpaper_installer.h"
 #include "ui/main_window.h"
+#include "ui/window_instance.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -20,12 +21,19 @@ int main(int argc, char* argv[]) {
     // Hiding the window into the notification area must not end the program; closing it does.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    const std::string appDir = ternak::platform::AppDir();
+    // One window per folder: a second start shows the running window instead.
+    ternak::ui::WindowInstance instance(QString::fromStdString(appDir));
+    if (!instance.Claim()) {
+        return 0;
+    }
+
     const auto installer =
         ternak::platform::ChooseWallpaperInstaller(ternak::platform::CurrentDesktopEnvironment());
     const auto painter = ternak::platform::SystemPainter();
     const auto decoder = ternak::platform::SystemPictureDecoder();
     ternak::program::ProgramEnvironment environment;
-    environment.appDir = ternak::platform::AppDir();
+    environment.appDir = appDir;
     environment.defaultOutputPath = ternak::platform::DefaultOutputPath();
     environment.dateFormat = ternak::platform::LocaleDateFormat();
     environment.today = [] { return ternak::platform::Today(); };
@@ -40,6 +48,8 @@ int main(int argc, char* argv[]) {
     }
 
     ternak::ui::MainWindow window(std::move(environment));
+    QObject::connect(&instance, &ternak::ui::WindowInstance::ShowRequested, &window,
+                     [&window] { window.Program().ShowFromTray(); });
     window.Start();
     window.show();
     return QApplication::exec();

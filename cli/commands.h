@@ -21,6 +21,9 @@ struct Command {
     std::string_view summary;
     std::size_t minArguments;
     std::size_t maxArguments;
+    // Shared for the commands that only read the folder's files, exclusive for those that may
+    // write them.
+    LockMode lock;
     void (*run)(Session& session, const Arguments& args, std::ostream& out);
     // For the commands that do not work on the folder's files, which are then not loaded.
     void (*runAlone)(const Arguments& args, std::ostream& out) = nullptr;

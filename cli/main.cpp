@@ -56,7 +56,7 @@ void RunCommand(const cli::Invocation& invocation, std::ostream& out) {
     // A folder given by hand is used as it stands, with the picture in the working folder.
     const std::string defaultOutputPath =
         invocation.folder ? platform::WorkingFolderOutputPath() : platform::DefaultOutputPath();
-    cli::Session session(FolderOf(invocation), dates, defaultOutputPath);
+    cli::Session session(FolderOf(invocation), command.lock, dates, defaultOutputPath);
     command.run(session, invocation.arguments, out);
 }
 

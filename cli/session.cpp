@@ -4,12 +4,13 @@
 
 namespace ternak::cli {
 
-Session::Session(std::string folder, DateContext dates, const std::string& defaultOutputPath)
-    : files_(std::move(folder)), dates_(std::move(dates)) {
+Session::Session(std::string folder, LockMode lock, DateContext dates,
+                 const std::string& defaultOutputPath)
+    : files_(std::move(folder)), lock_(files_.Lock(lock)), dates_(std::move(dates)) {
     files_.Load(settings_, table_, defaultOutputPath);
 }
 
-void Session::SaveEvents() const {
+void Session::SaveEvents() {
     files_.SaveEvents(table_);
 }
 

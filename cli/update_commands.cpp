@@ -99,9 +99,10 @@ void UpdateDesktop(Session& session, const Arguments& args, std::ostream& out) {
 std::span<const Command> PictureCommands() {
     static constexpr std::array Table = {
         Command{"lines", "", "print the reminder lines an update would draw", 0, 0,
-                PrintReminderLines},
+                LockMode::Shared, PrintReminderLines},
         Command{"update", "[--no-install] [--backend NAME]",
-                "draw the reminders onto the wallpaper and install it", 0, 3, UpdateDesktop},
+                "draw the reminders onto the wallpaper and install it", 0, 3, LockMode::Exclusive,
+                UpdateDesktop},
     };
     return Table;
 }

@@ -10,9 +10,24 @@ namespace {
 constexpr std::string_view SaveQuestionCaption = "Данные изменены";
 constexpr std::string_view SaveQuestionText = "Хотите сохранить изменения?";
 
-std::string BackupNotice(const std::string& backup) {
+constexpr std::string_view ConflictCaption = "Файл событий изменён";
+constexpr std::string_view ConflictText =
+    "Другая программа изменила файл событий, а в окне есть несохранённые изменения.\n"
+    "Сохранить события из окна? «Нет» — взять события из файла.\n"
+    "Отброшенные события сохраняются в резервный файл.";
+
+std::string StartUpBackupNotice(const std::string& backup) {
     return "События из файла не были загружены при запуске. Прежний файл событий сохранён как " +
            backup + ".";
+}
+
+std::string ChangedFileBackupNotice(const std::string& backup) {
+    return "Файл событий был изменён другой программой. Прежний файл событий сохранён как " +
+           backup + ".";
+}
+
+std::string WindowEventsBackupNotice(const std::string& backup) {
+    return "События из окна сохранены как " + backup + ".";
 }
 
 } // namespace
@@ -48,6 +63,7 @@ void ReminderProgram::Start() {
     try {
         LoadFiles();
     } catch (const std::exception& failure) {
+        startUpLoadFailed_ = true;
         Report(failure);
         return;
     }
@@ -63,6 +79,7 @@ void ReminderProgram::LoadFiles() {
         screen_.RefreshGrid();
     };
     try {
+        const FileLock lock = files_.Lock(LockMode::Shared);
         const SettingsFileState state =
             files_.Load(settings_, table_, environment_.defaultOutputPath);
         if (state.chooserColor) {
@@ -87,7 +104,22 @@ void ReminderProgram::WindowShown() {
     }
 }
 
+void ReminderProgram::EventFileMayHaveChanged() {
+    if (!eventsEdited_ && !startUpLoadFailed_ &&
+        files_.EventFileOnDisk() == EventFileState::Changed) {
+        ReloadEvents();
+    }
+}
+
+void ReminderProgram::ReloadEvents() {
+    ChangeTable([this] {
+        const FileLock lock = files_.Lock(LockMode::Shared);
+        files_.ReloadEvents(table_);
+    });
+}
+
 void ReminderProgram::UpdateDesktop() {
+    EventFileMayHaveChanged();
     UpdateEnvironment update;
     update.dates = Dates();
     update.dotsPerInch = environment_.dotsPerInch;
@@ -103,14 +135,50 @@ void ReminderProgram::UpdateDesktop() {
 }
 
 bool ReminderProgram::SaveAll() {
-    std::optional<std::string> backup;
-    if (!ChangeTable([&] { backup = files_.Save(settings_, table_, Dates()); })) {
+    // Asked before the files are locked: no other program waits on the user's answer.
+    const bool takeFileEvents = eventsEdited_ && !startUpLoadFailed_ &&
+                                files_.EventFileOnDisk() == EventFileState::Changed &&
+                                !AskKeepWindowEvents();
+    std::optional<std::string> windowEvents;
+    std::optional<std::string> storedEvents;
+    const bool saved = ChangeTable([&] {
+        const FileLock lock = files_.Lock(LockMode::Exclusive);
+        if ((takeFileEvents || !eventsEdited_) && !startUpLoadFailed_ &&
+            files_.EventFileOnDisk() == EventFileState::Changed) {
+            if (eventsEdited_) {
+                windowEvents = files_.KeepEventsAside(table_);
+            }
+            try {
+                files_.ReloadEvents(table_);
+            } catch (const FileError&) {
+                // The save below keeps the file that could not be read aside, and says where.
+            }
+        }
+        storedEvents = files_.Save(settings_, table_, Dates());
+    });
+    // Whatever went aside stays there, saved or not: the user is told of it.
+    ShowBackupNotices(windowEvents, storedEvents);
+    if (!saved) {
         return false;
     }
-    if (backup) {
-        screen_.ShowMessage(BackupNotice(*backup));
-    }
+    eventsEdited_ = false;
+    startUpLoadFailed_ = false;
     return true;
+}
+
+bool ReminderProgram::AskKeepWindowEvents() {
+    return screen_.AskYesNo(std::string(ConflictCaption), std::string(ConflictText));
+}
+
+void ReminderProgram::ShowBackupNotices(const std::optional<std::string>& windowEvents,
+                                        const std::optional<std::string>& storedEvents) {
+    if (windowEvents) {
+        screen_.ShowMessage(WindowEventsBackupNotice(*windowEvents));
+    }
+    if (storedEvents) {
+        screen_.ShowMessage(startUpLoadFailed_ ? StartUpBackupNotice(*storedEvents)
+                                               : ChangedFileBackupNotice(*storedEvents));
+    }
 }
 
 void ReminderProgram::Save() {

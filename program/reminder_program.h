@@ -45,9 +45,17 @@ public:
     // The window has been shown. The first time, what start-up put into the controls stops
     // counting as a change, and the window goes to the notification area once it is painted.
     void WindowShown();
-    // "Обновить рабочий стол" and every tick of the hourly timer.
+    // "Обновить рабочий стол" and every tick of the hourly timer. An event file that another
+    // program wrote is taken first, as EventFileMayHaveChanged does.
     void UpdateDesktop();
-    // "Записать": saves without asking.
+    // Something in the files' folder changed. When another program wrote the event file and the
+    // user changed no event since the last load or save, the events are read anew; with the
+    // user's changes pending, the next save asks which events to keep. The dates that an update
+    // moved on are no change of the user's: the next update moves them on again from the new
+    // events. A file that cannot be read is reported; the events stay as they were.
+    void EventFileMayHaveChanged();
+    // "Записать": saves. Asks only when another program changed the event file while the user
+    // changed events too: which events to keep. The others are kept in a backup file beside.
     void Save();
     // "Скрыть": asks to save when something changed, then hides the window (minimises it without
     // a notification area). When the agreed save fails, the window stays.
@@ -98,11 +106,18 @@ public:
     const EventTable& Table() const { return table_; }
     const ReminderLines& Lines() const { return lines_; }
     bool TrayAvailable() const { return environment_.trayAvailable; }
+    // The folder of the settings and event files.
+    const std::string& FilesFolder() const { return files_.AppDir(); }
 
 private:
     DateContext Dates() const;
     void LoadFiles();
     bool SaveAll();
+    // Yes: the window's events stay and the file's go to a backup; No: the other way round.
+    bool AskKeepWindowEvents();
+    void ReloadEvents();
+    void ShowBackupNotices(const std::optional<std::string>& windowEvents,
+                           const std::optional<std::string>& storedEvents);
     // Runs a step that may change the table; the grid shows what it left, and a failure is
     // reported. True when the step went through.
     bool ChangeTable(const std::function<void()>& step);
@@ -119,6 +134,11 @@ private:
     Color chooserColor_ = 0;
     ReminderLines lines_;
     bool dataChanged_ = false;
+    // The events in the grid differ from those last loaded or saved by the user's own hand.
+    bool eventsEdited_ = false;
+    // Start-up did not read the event file: the table is not the user's until the first save,
+    // which keeps the stored events aside.
+    bool startUpLoadFailed_ = false;
     bool shownBefore_ = false;
 };
 

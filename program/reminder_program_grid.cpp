@@ -22,6 +22,7 @@ bool ReminderProgram::CellTextWritten(int row, int column, std::string text) {
     if (cell != text) {
         cell = std::move(text);
         dataChanged_ = true;
+        eventsEdited_ = true;
     }
     return true;
 }
@@ -49,7 +50,11 @@ bool ReminderProgram::ChooserCommitted(int row, std::string_view choice) {
     if (choice != ActiveYes && choice != ActiveNo) {
         return false;
     }
-    table_.Cells(ColActive, row) = std::string(choice);
+    std::string& cell = table_.Cells(ColActive, row);
+    if (cell != choice) {
+        cell = std::string(choice);
+        eventsEdited_ = true;
+    }
     return true;
 }
 
@@ -77,6 +82,7 @@ RowActionState ReminderProgram::RowActionsFor(int row) const {
 }
 
 void ReminderProgram::RowOperationChosen(RowOperation operation, int row) {
+    eventsEdited_ = true;
     ChangeTable([&] {
         switch (operation) {
         case RowOperation::Insert:

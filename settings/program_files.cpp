@@ -5,34 +5,71 @@
 
 namespace ternak {
 
+FileLock ProgramFiles::Lock(LockMode mode, std::chrono::milliseconds patience) const {
+    if (mode == LockMode::Exclusive) {
+        CreateFolders(appDir_);
+    }
+    return FileLock(LockPath(), mode, patience);
+}
+
 SettingsFileState ProgramFiles::Load(Settings& settings, EventTable& table,
                                      const std::string& defaultOutputPath) {
-    storedEventsUnread_ = IsRegularFile(EventsPath());
     const SettingsFileState state = LoadSettings(settings, appDir_, defaultOutputPath);
     if (!state.filePresent) {
         table.SetRowCount(2);
     }
+    const std::optional<FileStamp> stamp = StampOf(EventsPath());
     if (IsRegularFile(EventsPath())) {
         LoadEventFile(table, EventsPath());
     }
-    storedEventsUnread_ = false;
+    knownEvents_ = stamp;
     return state;
+}
+
+EventFileState ProgramFiles::EventFileOnDisk() const {
+    // A file that is gone has nothing to lose: the next save writes it again.
+    const std::optional<FileStamp> stamp = StampOf(EventsPath());
+    if (!stamp || stamp == knownEvents_) {
+        return EventFileState::AsKnown;
+    }
+    return stamp == unreadableEvents_ ? EventFileState::Unreadable : EventFileState::Changed;
+}
+
+void ProgramFiles::ReloadEvents(EventTable& table) {
+    const std::optional<FileStamp> stamp = StampOf(EventsPath());
+    try {
+        LoadEventFile(table, EventsPath());
+    } catch (...) {
+        unreadableEvents_ = stamp;
+        throw;
+    }
+    knownEvents_ = stamp;
 }
 
 std::optional<std::string> ProgramFiles::Save(const Settings& settings, EventTable& table,
                                               const DateContext& dates) {
     std::optional<std::string> backup;
-    if (storedEventsUnread_ && IsRegularFile(EventsPath())) {
-        backup = KeepStoredEventsAside();
+    if (EventFileOnDisk() != EventFileState::AsKnown && IsRegularFile(EventsPath())) {
+        backup = NewBackupPath();
+        WriteFileAtomically(*backup, ReadWholeFile(EventsPath()));
+        // Kept once, even when the save below fails.
+        knownEvents_ = StampOf(EventsPath());
     }
-    storedEventsUnread_ = false;
     SaveAll(settings, table, appDir_, dates);
+    knownEvents_ = StampOf(EventsPath());
     return backup;
 }
 
-void ProgramFiles::SaveEvents(const EventTable& table) const {
+void ProgramFiles::SaveEvents(const EventTable& table) {
     CreateFolders(appDir_);
     SaveEventFile(table, EventsPath());
+    knownEvents_ = StampOf(EventsPath());
+}
+
+std::string ProgramFiles::KeepEventsAside(const EventTable& table) const {
+    std::string backup = NewBackupPath();
+    SaveEventFile(table, backup);
+    return backup;
 }
 
 void ProgramFiles::MakeFolderFor(const std::string& path) const {
@@ -41,14 +78,13 @@ void ProgramFiles::MakeFolderFor(const std::string& path) const {
     }
 }
 
-std::string ProgramFiles::KeepStoredEventsAside() const {
+std::string ProgramFiles::NewBackupPath() const {
     // An earlier backup is never overwritten.
     std::string backup = EventsPath() + ".bak";
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(FsPath(backup), ec); ++n) {
         backup = EventsPath() + "." + std::to_string(n) + ".bak";
     }
-    WriteFileAtomically(backup, ReadWholeFile(EventsPath()));
     return backup;
 }
 

@@ -28,6 +28,8 @@ public:
 
     // Shows the table anew after the program changed it.
     void ShowTableChanges();
+    // A cell editor is open: what the user types there is not in the table yet.
+    bool Editing() const { return state() == EditingState; }
 
     // Still the public slot, next to the overload below.
     using QTableView::edit;

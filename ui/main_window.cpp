@@ -4,6 +4,7 @@
 #include "ui/color_swatch.h"
 #include "ui/error_report.h"
 #include "ui/event_grid.h"
+#include "ui/folder_watcher.h"
 #include "ui/font_dialog.h"
 #include "ui/object_names.h"
 #include "ui/program_icon.h"
@@ -84,12 +85,33 @@ MainWindow::MainWindow(program::ProgramEnvironment environment, QWidget* parent)
     hourlyTimer_ = new QTimer(this);
     hourlyTimer_->setObjectName(object_names::HourlyTimer);
     hourlyTimer_->setInterval(std::chrono::milliseconds(program::UpdateInterval));
-    connect(hourlyTimer_, &QTimer::timeout, this, [this] { program_.UpdateDesktop(); });
+    connect(hourlyTimer_, &QTimer::timeout, this, [this] {
+        folderWatcher_->Watch();
+        program_.UpdateDesktop();
+    });
     hourlyTimer_->start();
+    folderWatcher_ = new FolderWatcher(Text(program_.FilesFolder()), this);
+    connect(folderWatcher_, &FolderWatcher::Changed, this, &MainWindow::FolderChanged);
     ShowSettings(program_.CurrentSettings());
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::Start() {
+    program_.Start();
+    // Start-up may have made the folder.
+    folderWatcher_->Watch();
+}
+
+void MainWindow::FolderChanged() {
+    // Not under a cell the user is editing, nor under an open dialog: the events they work on
+    // stay in place until they are done.
+    if (eventGrid_->Editing() || QApplication::activeModalWidget() != nullptr) {
+        folderWatcher_->TellAgainLater();
+        return;
+    }
+    program_.EventFileMayHaveChanged();
+}
 
 void MainWindow::BuildControls() {
     auto* eventsBox = Place(new QGroupBox("События", this), 0, 0, 578, 192);

@@ -18,6 +18,7 @@ namespace ternak::ui {
 
 class ColorSwatch;
 class EventGrid;
+class FolderWatcher;
 
 // The program's one window: the event grid, the settings controls, the buttons, the
 // notification-area icon and the hourly timer. It passes what the user does on to the program
@@ -29,7 +30,7 @@ public:
     ~MainWindow() override;
 
     // The start-up sequence, before the window is first shown.
-    void Start() { program_.Start(); }
+    void Start();
 
     program::ReminderProgram& Program() { return program_; }
 
@@ -57,6 +58,8 @@ private:
 
     void BuildControls();
     void BuildTray();
+    // Another program may have written the event file.
+    void FolderChanged();
     // Tells the program of every change of the edit box's text.
     void PassOnEdits(QLineEdit* edit, program::SettingText setting);
 
@@ -77,6 +80,7 @@ private:
     QSystemTrayIcon* trayIcon_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QTimer* hourlyTimer_ = nullptr;
+    FolderWatcher* folderWatcher_ = nullptr;
 };
 
 } // namespace ternak::ui

@@ -19,3 +19,33 @@ start_tray() {
     tray_pid=$!
     wait_for 10 xdotool search --class trayer
 }
+
+# The program's icon: its other window, embedded in the panel at the top right.
+icon_of_program() {
+    local window
+    for window in $(xdotool search --class ternak); do
+        [[ $(xdotool getwindowname "$window") == "Напоминания на обоях" ]] && continue
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        ((Y < 32 && X > 900)) && { echo "$window"; return 0; }
+    done
+    return 1
+}
+
+menu_of_program() {
+    local window
+    for window in $(xdotool search --onlyvisible --class ternak); do
+        [[ $(xdotool getwindowname "$window") == "Напоминания на обоях" ]] && continue
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        ((HEIGHT > 30)) && { echo "$window"; return 0; }
+    done
+    return 1
+}
+
+# "Выход", the lower item of the icon's menu. Status 1 when the menu does not open.
+exit_from_tray() {
+    eval "$(xdotool getwindowgeometry --shell "$(icon_of_program)")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+    wait_for 10 menu_of_program || return 1
+    eval "$(xdotool getwindowgeometry --shell "$(menu_of_program)")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 3 / 4)) click 1
+}

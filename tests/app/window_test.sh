@@ -35,33 +35,10 @@ cleanup_steps+=("kill $pid 2>/dev/null")
 wait_for 20 xdotool search --name "$title" || fail "the window never appeared"
 wait_for 10 bash -c "! xdotool search --onlyvisible --name '$title'" ||
     fail "the window did not hide"
-# The icon is the program's other window, embedded in the panel at the top right.
-icon_of_program() {
-    local window
-    for window in $(xdotool search --class ternak); do
-        [[ $(xdotool getwindowname "$window") == "$title" ]] && continue
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        ((Y < 32 && X > 900)) && { echo "$window"; return 0; }
-    done
-    return 1
-}
 wait_for 10 icon_of_program || fail "no icon in the notification area"
 wait_for 10 "$root_shows" "$folder/out.bmp" 40 || fail "the root window does not show the reminders"
 
-# "Выход", the lower item of the icon's menu.
-eval "$(xdotool getwindowgeometry --shell "$(icon_of_program)")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
-menu_of_program() {
-    local window
-    for window in $(xdotool search --onlyvisible --class ternak); do
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        ((HEIGHT > 30)) && { echo "$window"; return 0; }
-    done
-    return 1
-}
-wait_for 10 menu_of_program || fail "the icon's menu did not open"
-eval "$(xdotool getwindowgeometry --shell "$(menu_of_program)")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 3 / 4)) click 1
+exit_from_tray || fail "the icon's menu did not open"
 wait_for 20 bash -c "! kill -0 $pid" || fail "the program did not end"
 wait "$pid"
 status=$?

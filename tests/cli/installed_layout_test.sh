@@ -85,10 +85,10 @@ me=$(id -u)
 # A user's first runs: the configuration folder and the .config above it are made.
 mkdir "$scratch/me"
 as "$me" "$scratch/me" - -- add --day 5 Событие
-expect_private_files "first add" "$scratch/me/.config/ternak" "$me" ternak.dat
+expect_private_files "first add" "$scratch/me/.config/ternak" "$me" ternak.dat ternak.lock
 [[ $(stat -c %a "$scratch/me/.config") == 700 ]] || fail "first add: .config is not 0700"
 as "$me" "$scratch/me" - -- save
-expect_private_files "first save" "$scratch/me/.config/ternak" "$me" ternak.dat ternak.ini
+expect_private_files "first save" "$scratch/me/.config/ternak" "$me" ternak.dat ternak.ini ternak.lock
 expect_nothing_beside_the_program "a user's save"
 as "$me" "$scratch/me" - -- settings
 grep -qx "outputPath=$scratch/me/.config/ternak/rs.bmp" <<<"$out" ||
@@ -100,10 +100,10 @@ grep -q Событие <<<"$out" || fail "the installed program without the link
 # XDG_CONFIG_HOME when it is absolute; a relative one is ignored.
 mkdir "$scratch/xdg-home"
 as "$me" "$scratch/xdg-home" "$scratch/xdg" -- add Событие
-expect_private_files "XDG_CONFIG_HOME" "$scratch/xdg/ternak" "$me" ternak.dat
+expect_private_files "XDG_CONFIG_HOME" "$scratch/xdg/ternak" "$me" ternak.dat ternak.lock
 [[ ! -e $scratch/xdg-home/.config ]] || fail "XDG_CONFIG_HOME: the home folder was used too"
 as "$me" "$scratch/xdg-home" relative -- add Событие
-expect_private_files "relative XDG_CONFIG_HOME" "$scratch/xdg-home/.config/ternak" "$me" ternak.dat
+expect_private_files "relative XDG_CONFIG_HOME" "$scratch/xdg-home/.config/ternak" "$me" ternak.dat ternak.lock
 [[ ! -e $scratch/relative ]] || fail "a relative XDG_CONFIG_HOME was used"
 
 # The default picture goes into the configuration folder, whatever the working folder.
@@ -138,10 +138,10 @@ fi
 # it could.
 install -d -o $nobody -g $nobody "$scratch/nobody"
 as $nobody "$scratch/nobody" - -- add --day 7 Чужое
-expect_private_files "another user" "$scratch/nobody/.config/ternak" $nobody ternak.dat
+expect_private_files "another user" "$scratch/nobody/.config/ternak" $nobody ternak.dat ternak.lock
 mkdir "$scratch/root"
 as 0 "$scratch/root" - -- save
-expect_private_files "root" "$scratch/root/.config/ternak" 0 ternak.dat ternak.ini
+expect_private_files "root" "$scratch/root/.config/ternak" 0 ternak.dat ternak.ini ternak.lock
 expect_nothing_beside_the_program "root's save"
 as $nobody "$scratch/nobody" - -- list
 grep -q Чужое <<<"$out" && ! grep -q Событие <<<"$out" || fail "another user reads: $out"

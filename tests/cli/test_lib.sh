@@ -24,9 +24,10 @@ crlf() {
     printf '%s\r\n' "$@"
 }
 
-# Every file under the folder with its checksum, so that a file written or changed shows.
+# Every file under the folder with its checksum, so that a file written or changed shows. The
+# empty lock file that a command which may write the files makes once holds no data.
 fingerprint() {
-    (cd "$1" && find . -type f -print0 | sort -z | xargs -0 md5sum)
+    (cd "$1" && find . -type f ! -name ternak.lock -print0 | sort -z | xargs -0 md5sum)
 }
 
 # expect_clean_failure WHAT MESSAGE FOLDER BEFORE: the last run ended with status 1, MESSAGE alone

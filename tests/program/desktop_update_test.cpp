@@ -1,6 +1,7 @@
 // The desktop update as the program runs it: at start-up, on the button and on every hourly tick.
 // The drawing is a stand-in that keeps the lines it is given; the picture is a real BMP file.
 #include "common/errors.h"
+#include "common/files.h"
 #include "composer/bmp_writer.h"
 #include "composer/canvas.h"
 #include "composer/picture.h"
@@ -129,6 +130,22 @@ TEST_F(DesktopUpdateTest, AutoAdvanceMovesOverdueEventsOnWithoutCountingAsAChang
     EXPECT_TRUE(Program().Close());
     EXPECT_NE(folder.Read("ternak.dat").find("10;;;0;Ежемесячное;10.04.2025;Да"),
               std::string::npos);
+}
+
+// The dates an update moved on are no change of the user's: another program's events are taken,
+// and the next update moves them on again.
+TEST_F(DesktopUpdateTest, MovedDatesDoNotHoldBackAnotherProgramsEvents) {
+    WriteSettingsFor(WriteWallpaper("wall.bmp"), {"Автоматичекое выполнение=1"});
+    folder.Write("ternak.dat", Crlf({"h", "10;;;0;Ежемесячное;10.03.2025;Да"}));
+    Started();
+    ASSERT_EQ(Program().Table().Cells(ColNextDate, 1), "10.04.2025");
+    WriteFileAtomically(folder.Path("ternak.dat"), Crlf({"h", "10;;;0;Ежемесячное;10.03.2025;Да",
+                                                         "12;;;0;Новое;12.03.2025;Да"}));
+    Program().UpdateDesktop();
+    EXPECT_TRUE(screen.questions.empty());
+    EXPECT_EQ(Program().Table().Cells(ColName, 2), "Новое");
+    EXPECT_EQ(Program().Table().Cells(ColNextDate, 1), "10.04.2025");
+    EXPECT_EQ(Program().Table().Cells(ColNextDate, 2), "12.04.2025");
 }
 
 TEST_F(DesktopUpdateTest, AFailingFirstUpdateIsReportedLastAndTheNextTickTriesAgain) {

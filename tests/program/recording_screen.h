@@ -39,14 +39,18 @@ public:
     std::optional<TextFont> fontChoice;
     std::optional<Color> colourChoice;
     std::optional<Date> dateChoice;
-    // Runs when the program asks the grid to show the table anew.
+    // Runs when the program asks the grid to show the table anew, and while a question is open.
     std::function<void()> onRefreshGrid;
+    std::function<void()> onAsk;
 
     long Count(std::string_view call) const { return std::ranges::count(calls, call); }
 
     bool AskYesNo(const std::string& caption, const std::string& text) override {
         calls.emplace_back("ask");
         questions.push_back(caption + "|" + text);
+        if (onAsk) {
+            onAsk();
+        }
         return answerYes;
     }
     void ShowMessage(const std::string& text) override {

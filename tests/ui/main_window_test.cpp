@@ -2,6 +2,7 @@
 // timer reach the program, its boxes and dialogs carry the program's questions, and the window
 // hides, shows, minimises and closes as the program asks. What the program decides is tested
 // without Qt in tests/program/.
+#include "common/files.h"
 #include "common/spare_memory_limit.h"
 #include "common/temp_folder.h"
 #include "ui/color_swatch.h"
@@ -33,8 +34,9 @@ Date Day(int y, unsigned m, unsigned d) {
     return Date{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
 }
 
-// Answers the next modal box, once it is up, with the button of that role (Escape closes it
-// without an answer); keeps its title and text. Stops looking when it goes out of scope.
+// Answers the next modal box that has a button of that role, once it is up, with that button
+// (Escape closes any box without an answer); keeps its title and text. Stops looking when it goes
+// out of scope.
 class ModalAnswer : public QObject {
 public:
     explicit ModalAnswer(QMessageBox::StandardButton button) : button_(button) {
@@ -48,7 +50,7 @@ public:
 private:
     void Answer() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
+        if (box == nullptr || (button_ != QMessageBox::Escape && box->button(button_) == nullptr)) {
             return;
         }
         timer_.stop();
@@ -307,6 +309,61 @@ private slots:
         ModalAnswer report(QMessageBox::Cancel);
         window->close();
         QFAIL("Cancel returned to the program");
+    }
+
+    // Another program's save (ternak-cli's, a script's) replaces the event file.
+    void WriteAsAnotherProgram(const std::string& name) const {
+        WriteFileAtomically(folder_->Path("ternak.dat"),
+                            "h;;;;;;\r\n;;;0;" + name + ";20.03.2025;Да\r\n");
+    }
+
+    static QString FirstName(MainWindow& window) {
+        QAbstractItemModel* grid = window.findChild<QTableView*>("StringGrid1")->model();
+        return grid->data(grid->index(0, ColName)).toString();
+    }
+
+    void anotherProgramsEventsReachTheGridByThemselves() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        WriteAsAnotherProgram("Извне");
+        QTRY_COMPARE_WITH_TIMEOUT(FirstName(*window), QString("Извне"), 5000);
+    }
+
+    // What the user is typing stays where it is typed until the cell editor closes.
+    void anotherProgramsEventsWaitForAnOpenCellEditor() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow(false);
+        auto* grid = window->findChild<QTableView*>("StringGrid1");
+        const QModelIndex nameCell = grid->model()->index(0, ColName);
+        grid->setCurrentIndex(nameCell);
+        grid->edit(nameCell);
+        auto* editor = grid->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        WriteAsAnotherProgram("Извне");
+        QTest::qWait(1500);
+        QCOMPARE(FirstName(*window), QString(""));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(FirstName(*window), QString("Извне"), 5000);
+    }
+
+    void theUsersEditsAndAnotherProgramsMeetInAQuestion() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        QAbstractItemModel* grid = window->findChild<QTableView*>("StringGrid1")->model();
+        QVERIFY(grid->setData(grid->index(0, ColName), "Своё"));
+        WriteAsAnotherProgram("Извне");
+        QTest::qWait(800);
+        QCOMPARE(FirstName(*window), QString("Своё"));
+
+        ModalAnswer question(QMessageBox::Yes);
+        ModalAnswer notice(QMessageBox::Ok);
+        Click(*window, "Button6");
+        QVERIFY(question.Seen());
+        QVERIFY(question.Text().startsWith("Файл событий изменён|"));
+        QVERIFY(notice.Seen());
+        QVERIFY2(notice.Text().contains("ternak.dat.bak"), qPrintable(notice.Text()));
+        QVERIFY(folder_->Read("ternak.dat").find(";Своё;") != std::string::npos);
+        QVERIFY(folder_->Read("ternak.dat.bak").find(";Извне;") != std::string::npos);
     }
 
     void runningOutOfMemoryIsReportedInPlainWords() {

@@ -1,0 +1,51 @@
+#include "common/file_lock.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace ternak {
+
+FileLock::FileLock(const std::string& path, LockMode mode, std::chrono::milliseconds patience) {
+    const std::intptr_t handle = OpenLockFile(path, mode);
+    if (handle == NoHandle) {
+        return;
+    }
+    // Short naps first, as a writer usually holds the lock for a few milliseconds; longer ones
+    // later, so that many waiters do not keep the processors busy.
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::chrono::milliseconds nap{1};
+    for (Attempt attempt = TryLock(handle, mode); attempt != Attempt::Locked;
+         attempt = TryLock(handle, mode)) {
+        if (attempt == Attempt::Failed) {
+            Close(handle);
+            throw FileError("Unable to lock file " + Quoted(path));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            Close(handle);
+            throw LockTimeoutError("The files beside " + Quoted(path) +
+                                   " are in use by another ternak program; try again later");
+        }
+        std::this_thread::sleep_for(nap);
+        nap = std::min(nap * 2, std::chrono::milliseconds{50});
+    }
+    handle_ = handle;
+}
+
+FileLock::~FileLock() {
+    if (handle_ != NoHandle) {
+        Close(handle_);
+    }
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != NoHandle) {
+            Close(handle_);
+        }
+        handle_ = other.handle_;
+        other.handle_ = NoHandle;
+    }
+    return *this;
+}
+
+} // namespace ternak
