@@ -65,11 +65,26 @@ bool EventGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
 }
 
 void EventGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Taken before Qt closes the editor: Tab opens the next cell's editor within the close.
+    const std::optional<EventTable::RowId> edited = std::exchange(editedRow_, std::nullopt);
     QTableView::closeEditor(editor, hint);
     // Qt closes editors on its way to another cell too; the rows are reordered once it got there.
-    if (const auto edited = std::exchange(editedRow_, std::nullopt)) {
+    if (edited) {
         QMetaObject::invokeMethod(
             this, [this, edited] { FinishEdit(*edited); }, Qt::QueuedConnection);
+    }
+}
+
+void EventGrid::FinishOpenEdit() {
+    QWidget* editor = Editing() ? indexWidget(currentIndex()) : nullptr;
+    if (editor == nullptr) {
+        return;
+    }
+    commitData(editor);
+    const std::optional<EventTable::RowId> edited = std::exchange(editedRow_, std::nullopt);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (edited) {
+        FinishEdit(*edited);
     }
 }
 

@@ -30,6 +30,9 @@ public:
     void ShowTableChanges();
     // A cell editor is open: what the user types there is not in the table yet.
     bool Editing() const { return state() == EditingState; }
+    // Writes what the open cell editor holds, closes it and ends its edit at once, as the
+    // program ends.
+    void FinishOpenEdit();
 
     // Still the public slot, next to the overload below.
     using QTableView::edit;

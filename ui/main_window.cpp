@@ -95,7 +95,11 @@ MainWindow::MainWindow(program::ProgramEnvironment environment, QWidget* parent)
     ShowSettings(program_.CurrentSettings());
 }
 
-MainWindow::~MainWindow() = default;
+// The grid reaches into the program, which is gone before QWidget's destructor closes the
+// window and with it an open cell editor.
+MainWindow::~MainWindow() {
+    delete eventGrid_;
+}
 
 void MainWindow::Start() {
     program_.Start();
@@ -227,6 +231,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing takes no focus from a cell editor: what it holds would be lost.
+    eventGrid_->FinishOpenEdit();
     if (!program_.Close()) {
         event->ignore();
         return;

@@ -69,6 +69,8 @@ private slots:
     void endOfEdit_data();
     void endOfEdit();
     void endOfEditByMovingKeepsTheChosenEvent();
+    void endOfEditEveryWay_data();
+    void endOfEditEveryWay();
     void chooserCommitsAChoice_data();
     void chooserCommitsAChoice();
     void chooserLeftWithoutChoice_data();
@@ -93,6 +95,8 @@ private:
     QComboBox* Chooser() const;
     // Opens the cell editor on the cell, replaces its text with `text` as typed and presses Enter.
     void Type(const QModelIndex& cell, const QString& text);
+    // Types `text` into the editor that has the focus.
+    static void TypeIntoEditor(const QString& text);
     // Lets the grid finish what it left to the event loop, such as the end of an edit.
     static void Settle();
     // Whether the program reported nothing (`error` empty) or one failure whose text holds `error`.
@@ -148,6 +152,12 @@ void EventGridTest::Type(const QModelIndex& cell, const QString& text) {
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     Settle();
+}
+
+void EventGridTest::TypeIntoEditor(const QString& text) {
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY2(editor != nullptr, "no cell editor has the focus");
+    QTest::keyClicks(editor, text);
 }
 
 void EventGridTest::Settle() {
@@ -324,6 +334,72 @@ void EventGridTest::endOfEditByMovingKeepsTheChosenEvent() {
     CheckRows(Rows{{"18", "", "", "", "B", "18.03.2025", "Да"}, a});
     QCOMPARE(grid_->currentIndex(), Cell(2, ColDay));
     QCOMPARE(grid_->currentIndex().data().toString(), "25");
+}
+
+enum class EditEnd { Return, Tab, CtrlTab, ClickElsewhere, Chooser, WindowLosesFocus };
+Q_DECLARE_METATYPE(EditEnd)
+
+void EventGridTest::endOfEditEveryWay_data() {
+    QTest::addColumn<EditEnd>("end");
+    QTest::addColumn<int>("row"); // the current cell afterwards, with its event
+    QTest::addColumn<int>("column");
+    // B's row moves above A's.
+    QTest::newRow("Return") << EditEnd::Return << 1 << int(ColName);
+    QTest::newRow("Tab") << EditEnd::Tab << 1 << int(ColNextDate);
+    QTest::newRow("a click on A's row") << EditEnd::ClickElsewhere << 2 << int(ColDay);
+    QTest::newRow("a click on the row's flag: the chooser")
+        << EditEnd::Chooser << 1 << int(ColActive);
+    QTest::newRow("the window loses the focus") << EditEnd::WindowLosesFocus << 1 << int(ColName);
+}
+
+// A new row typed from the keyboard, cell by cell with Tab as a user fills it in: however the
+// editor of its name closes, the row is flagged and put in order.
+void EventGridTest::endOfEditEveryWay() {
+    QFETCH(EditEnd, end);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    const Row a = {"25", "", "", "", "A", "25.03.2025", "Да"};
+    Show({a, EmptyRow});
+    grid_->setCurrentIndex(Cell(2, ColDay));
+    grid_->edit(Cell(2, ColDay));
+    TypeIntoEditor("18");
+    for (int column = ColDay; column < ColName; ++column) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Settle();
+    }
+    QCOMPARE(grid_->currentIndex(), Cell(2, ColName));
+    TypeIntoEditor("B");
+    QWidget* editor = QApplication::focusWidget();
+    QWidget other;
+    switch (end) {
+    case EditEnd::Return:
+        QTest::keyClick(editor, Qt::Key_Return);
+        break;
+    case EditEnd::Tab:
+        QTest::keyClick(editor, Qt::Key_Tab);
+        break;
+    case EditEnd::CtrlTab:
+        QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+        break;
+    case EditEnd::ClickElsewhere:
+        QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {},
+                          grid_->visualRect(Cell(1, ColDay)).center());
+        break;
+    case EditEnd::Chooser:
+        QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {},
+                          grid_->visualRect(Cell(2, ColActive)).center());
+        break;
+    case EditEnd::WindowLosesFocus:
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        break;
+    }
+    Settle();
+    CheckRows({{"18", "", "", "", "B", "18.03.2025", "Да"}, a});
+    QVERIFY(DataChanged());
+    CheckReports({});
+    QCOMPARE(grid_->currentIndex(), Cell(row, column));
 }
 
 void EventGridTest::chooserCommitsAChoice_data() {

@@ -271,6 +271,26 @@ private slots:
         QVERIFY(folder_->Read("ternak.dat").find("5;;;;bad;05.04.2025;Да") != std::string::npos);
     }
 
+    // The close box and "Выход" take no focus from the cell editor: closing ends its edit.
+    void closingEndsAnOpenCellEdit() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow(false);
+        auto* grid = window->findChild<QTableView*>("StringGrid1");
+        QVERIFY(grid->model()->setData(grid->model()->index(0, ColDay), "20"));
+        const QModelIndex nameCell = grid->model()->index(0, ColName);
+        grid->setCurrentIndex(nameCell);
+        grid->edit(nameCell);
+        auto* editor = grid->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        QTest::keyClicks(editor, "Meeting");
+        QCloseEvent close;
+        QApplication::sendEvent(window.get(), &close);
+        QVERIFY(close.isAccepted());
+        QVERIFY2(folder_->Read("ternak.dat").find("20;;;;Meeting;20.03.2025;Да") !=
+                     std::string::npos,
+                 folder_->Read("ternak.dat").c_str());
+    }
+
     void exitFromTheTrayMenuSavesAndCloses() {
         ModalAnswer request(QMessageBox::Ok);
         auto window = StartedWindow();
