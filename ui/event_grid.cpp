@@ -19,6 +19,17 @@ namespace {
 
 constexpr std::array<int, EventColumnCount> ColumnWidths = {37, 43, 35, 49, 267, 68, 52};
 
+// Tab forward gives true, Shift+Tab false; other keys nothing.
+std::optional<bool> TabDirection(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Backtab) {
+        return false;
+    }
+    if (key.key() == Qt::Key_Tab) {
+        return !key.modifiers().testFlag(Qt::ShiftModifier);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 EventGrid::EventGrid(program::ReminderProgram& program, QWidget* parent)
@@ -57,10 +68,21 @@ void EventGrid::ShowTableChanges() {
 }
 
 bool EventGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // A flag cell is edited through its chooser only.
+    if (program_.CellSelected(EventTableModel::TableRowOf(index), index.column())) {
+        if (chooserCell_ != index) {
+            OfferChooser(index);
+        }
+        return false;
+    }
     if (!QTableView::edit(index, trigger, event)) {
         return false;
     }
     editedRow_ = program_.Table().IdOfRow(EventTableModel::TableRowOf(index));
+    // Seen before the delegate, which takes every Tab for a move to the next cell.
+    if (QWidget* editor = indexWidget(index)) {
+        editor->installEventFilter(this);
+    }
     return true;
 }
 
@@ -113,7 +135,59 @@ void EventGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     }
 }
 
+QModelIndex EventGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Qt's table goes round from its last cell to its first; this grid is left there instead.
+    const QModelIndex current = currentIndex();
+    const bool last =
+        current.row() == model_->rowCount() - 1 && current.column() == model_->columnCount() - 1;
+    const bool first = current.row() == 0 && current.column() == 0;
+    if (current.isValid() && ((action == MoveNext && last) || (action == MovePrevious && first))) {
+        return {};
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+bool EventGrid::focusNextPrevChild(bool next) {
+    if (moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier).isValid()) {
+        return QTableView::focusNextPrevChild(next);
+    }
+    LeaveGrid(next);
+    return true;
+}
+
+bool EventGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && Editing() && watched == indexWidget(currentIndex())) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (const std::optional<bool> forward = TabDirection(key);
+            forward && TabLeaves(key, *forward)) {
+            LeaveGrid(*forward);
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+bool EventGrid::TabLeaves(const QKeyEvent& key, bool forward) {
+    return key.modifiers().testFlag(Qt::ControlModifier) ||
+           !moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier).isValid();
+}
+
+void EventGrid::LeaveGrid(bool forward) {
+    FinishOpenEdit();
+    if (chooserCell_.isValid()) {
+        CommitChooser(chooser_->Choice());
+    }
+    setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QAbstractScrollArea::focusNextPrevChild(forward);
+}
+
 void EventGrid::keyPressEvent(QKeyEvent* event) {
+    // Plain Tab comes through focusNextPrevChild; Ctrl+Tab only here.
+    if (const std::optional<bool> forward = TabDirection(*event);
+        forward && event->modifiers().testFlag(Qt::ControlModifier)) {
+        LeaveGrid(*forward);
+        return;
+    }
     if (event->matches(QKeySequence::MoveToNextLine)) {
         AppendRowBelowText();
     }
@@ -207,26 +281,25 @@ void EventGrid::PlaceChooser() {
 }
 
 void EventGrid::CommitChooser(const QString& choice) {
-    // Hiding the chooser takes its focus, which commits once more; the first commit did it all.
-    if (!chooser_->isVisible()) {
+    // Taking the focus from the chooser commits once more; the first commit did it all.
+    const QPersistentModelIndex cell = std::exchange(chooserCell_, QPersistentModelIndex());
+    if (!cell.isValid()) {
         return;
     }
-    if (chooserCell_.isValid() &&
-        program_.ChooserCommitted(EventTableModel::TableRowOf(chooserCell_),
-                                  choice.toStdString())) {
-        model_->ShowRowChanges(chooserCell_.row());
+    if (program_.ChooserCommitted(EventTableModel::TableRowOf(cell), choice.toStdString())) {
+        model_->ShowRowChanges(cell.row());
     }
     HideChooser();
-    setFocus(Qt::OtherFocusReason);
 }
 
 void EventGrid::HideChooser() {
     chooserCell_ = QPersistentModelIndex();
-    const bool hadFocus = chooser_->hasFocus();
-    chooser_->hide();
-    if (hadFocus) {
+    // The grid takes the focus first: a focused widget that hides passes it on as Tab does, which
+    // would move the current cell. Focus the user put elsewhere stays there.
+    if (chooser_->hasFocus()) {
         setFocus(Qt::OtherFocusReason);
     }
+    chooser_->hide();
 }
 
 int EventGrid::CurrentRow() const {

@@ -41,6 +41,9 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -60,6 +63,11 @@ private:
 
     void FinishEdit(EventTable::RowId edited);
     void AppendRowBelowText();
+
+    // Tab moves from cell to cell; with Ctrl, after the last cell and before the first it leaves
+    // the grid for the window's next or previous control.
+    bool TabLeaves(const QKeyEvent& key, bool forward);
+    void LeaveGrid(bool forward);
 
     // The table row of the current cell; RowCount() when there is none.
     int CurrentRow() const;

@@ -4,6 +4,7 @@
 #include "ui/object_names.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 namespace ternak::ui {
 namespace {
@@ -40,6 +41,15 @@ void FlagChooser::focusOutEvent(QFocusEvent* event) {
     if (event->reason() != Qt::PopupFocusReason && isVisible()) {
         emit committed(Choice());
     }
+}
+
+void FlagChooser::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Tab goes on to the grid, which it leaves; the list would take it for a search.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 } // namespace ternak::ui

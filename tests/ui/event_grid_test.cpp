@@ -346,6 +346,7 @@ void EventGridTest::endOfEditEveryWay_data() {
     // B's row moves above A's.
     QTest::newRow("Return") << EditEnd::Return << 1 << int(ColName);
     QTest::newRow("Tab") << EditEnd::Tab << 1 << int(ColNextDate);
+    QTest::newRow("Ctrl+Tab, which leaves the grid") << EditEnd::CtrlTab << 1 << int(ColName);
     QTest::newRow("a click on A's row") << EditEnd::ClickElsewhere << 2 << int(ColDay);
     QTest::newRow("a click on the row's flag: the chooser")
         << EditEnd::Chooser << 1 << int(ColActive);

@@ -291,6 +291,120 @@ private slots:
                  folder_->Read("ternak.dat").c_str());
     }
 
+    // Where the focus is: the widget's object name.
+    static QString FocusName() {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus->objectName() : QString("nothing");
+    }
+
+    // Tab as X11 gives it: Shift+Tab arrives as Backtab.
+    static void PressTab(bool forward, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                        forward ? modifiers : modifiers | Qt::ShiftModifier);
+    }
+
+    void tabWalksTheDesignsOrderThroughTheWindow() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow(false);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->findChild<QTableView*>("StringGrid1")->setFocus();
+        const QStringList order = {"chkAuto", "Edit1",   "Edit2",    "Button1",
+                                   "Button2", "Button4", "EdMaxLen", "Edit3",
+                                   "Button3", "Button6", "Button5",  "StringGrid1"};
+        PressTab(true, Qt::ControlModifier); // out of the grid, which takes Tab for its cells
+        QStringList walked = {FocusName()};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            PressTab(true);
+            walked << FocusName();
+        }
+        QCOMPARE(walked, order);
+        // And back again.
+        PressTab(false, Qt::ControlModifier);
+        QStringList back = {FocusName()};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            PressTab(false);
+            back << FocusName();
+        }
+        QStringList reversed(order.rbegin() + 1, order.rend());
+        reversed << "StringGrid1";
+        QCOMPARE(back, reversed);
+    }
+
+    void tabLeavesTheGridOnlyAtItsEnds_data() {
+        QTest::addColumn<int>("row"); // the current cell at the start
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("rowAfter");
+        QTest::addColumn<int>("columnAfter");
+        const int day = ColDay;
+        const int month = ColMonth;
+        const int name = ColName;
+        const int flag = ColActive;
+        QTest::newRow("Tab to the next cell")
+            << 1 << day << false << true << false << "StringGrid1" << 1 << month;
+        QTest::newRow("Tab from the chooser to the next row")
+            << 1 << flag << false << true << false << "StringGrid1" << 2 << day;
+        QTest::newRow("Tab after the last cell")
+            << 2 << flag << false << true << false << "chkAuto" << 2 << flag;
+        QTest::newRow("Shift+Tab before the first cell")
+            << 1 << day << false << false << false << "Button5" << 1 << day;
+        QTest::newRow("Shift+Tab to the chooser of the row above")
+            << 2 << day << false << false << false << "ComboBox1" << 1 << flag;
+        QTest::newRow("Ctrl+Tab") << 1 << month << false << true << true << "chkAuto" << 1 << month;
+        QTest::newRow("Ctrl+Shift+Tab")
+            << 1 << month << false << false << true << "Button5" << 1 << month;
+        QTest::newRow("Ctrl+Tab from the chooser")
+            << 1 << flag << false << true << true << "chkAuto" << 1 << flag;
+        QTest::newRow("Ctrl+Tab from a cell editor")
+            << 1 << name << true << true << true << "chkAuto" << 1 << name;
+        QTest::newRow("Ctrl+Shift+Tab from a cell editor")
+            << 1 << name << true << false << true << "Button5" << 1 << name;
+        QTest::newRow("Shift+Tab from the first cell's editor")
+            << 1 << day << true << false << false << "Button5" << 1 << day;
+        QTest::newRow("Shift+Tab from a cell editor to the chooser of the row above")
+            << 2 << day << true << false << false << "ComboBox1" << 1 << flag;
+    }
+
+    void tabLeavesTheGridOnlyAtItsEnds() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, editing);
+        QFETCH(bool, forward);
+        QFETCH(bool, ctrl);
+        QFETCH(QString, focus);
+        QFETCH(int, rowAfter);
+        QFETCH(int, columnAfter);
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow(false);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* grid = window->findChild<QTableView*>("StringGrid1");
+        QCOMPARE(grid->model()->rowCount(), 2);
+        grid->setFocus();
+        const QModelIndex start = grid->model()->index(row - 1, column);
+        grid->setCurrentIndex(start);
+        if (editing) {
+            grid->edit(start);
+            QTest::keyClicks(QApplication::focusWidget(), "7");
+        }
+        PressTab(forward, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(FocusName(), focus);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(rowAfter - 1, columnAfter));
+        auto* chooser = window->findChild<QWidget*>("ComboBox1");
+        QCOMPARE(chooser->isVisible(), focus == "ComboBox1");
+        for (const QLineEdit* editor : grid->findChildren<QLineEdit*>()) {
+            QVERIFY(!editor->isVisible()); // no cell editor stays open
+        }
+        if (editing) {
+            QCOMPARE(window->Program().Table().Cells(column, row), std::string("7"));
+        }
+    }
+
     void exitFromTheTrayMenuSavesAndCloses() {
         ModalAnswer request(QMessageBox::Ok);
         auto window = StartedWindow();
