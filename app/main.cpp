@@ -1,5 +1,6 @@
 // ternak: the reminder window in the notification area.
 
+#include "common/version.h"
 #include "platform/app_dir.h"
 #include "platform/large_buffer.h"
 #include "platform/locale_date_format.h"
@@ -9,11 +10,19 @@
 #include "ui/main_window.h"
 #include "ui/window_instance.h"
 
+#include <iostream>
+#include <string_view>
+
 #include <QApplication>
 #include <QScreen>
 #include <QSystemTrayIcon>
 
 int main(int argc, char* argv[]) {
+    // Answered before anything needs a display.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "ternak " << ternak::ProgramVersion << '\n';
+        return 0;
+    }
     // The program stays running: an update's pictures must not stay resident after it.
     ternak::platform::ReturnLargeBlocksOnFree();
     QApplication application(argc, argv);

@@ -52,6 +52,8 @@ Invocation ParseInvocation(const std::vector<std::string>& args) {
     for (; i < args.size() && args[i].rfind("-", 0) == 0; ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
             invocation.help = true;
+        } else if (args[i] == "--version") {
+            invocation.version = true;
         } else if (auto folder = OptionValue(args, i, "--dir")) {
             invocation.folder = *folder;
         } else if (auto today = OptionValue(args, i, "--today")) {
@@ -70,7 +72,7 @@ Invocation ParseInvocation(const std::vector<std::string>& args) {
             throw UsageError("unknown option " + args[i]);
         }
     }
-    if (invocation.help) {
+    if (invocation.help || invocation.version) {
         return invocation;
     }
     if (i == args.size()) {

@@ -22,6 +22,7 @@ struct Invocation {
     std::optional<std::string> datePattern;
     std::optional<char> dateSeparator;
     bool help = false;
+    bool version = false;
     std::string command;
     std::vector<std::string> arguments;
 };

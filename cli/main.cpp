@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/invocation.h"
 #include "common/errors.h"
+#include "common/version.h"
 #include "platform/app_dir.h"
 #include "platform/command_line.h"
 #include "platform/locale_date_format.h"
@@ -21,7 +22,8 @@ constexpr int Misused = 2;
 
 void PrintUsage(std::ostream& out) {
     out << "usage: ternak-cli [--dir DIR] [--today YYYY-MM-DD] [--date-format PATTERN]"
-           " [--date-separator C] COMMAND [ARGS]\n\ncommands:\n";
+           " [--date-separator C] COMMAND [ARGS]\n       ternak-cli --help | --version\n\n"
+           "commands:\n";
     for (const cli::Command& command : cli::Commands()) {
         std::string call(command.name);
         if (!command.arguments.empty()) {
@@ -77,6 +79,8 @@ int Run(const std::vector<std::string>& args) {
         const cli::Invocation invocation = cli::ParseInvocation(args);
         if (invocation.help) {
             PrintUsage(out);
+        } else if (invocation.version) {
+            out << "ternak-cli " << ProgramVersion << '\n';
         } else {
             RunCommand(invocation, out);
         }

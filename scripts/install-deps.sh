@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's archive what building and running ternak needs; with --tests what its
-# tests need too, with --bench what the benchmarks need. Installs only what is missing, without
+# tests need too, with --bench what the benchmarks need, with --package what the Debian package
+# needs. Installs only what is missing, without
 # questions.
 set -euo pipefail
 
@@ -15,7 +16,9 @@ case "${1:-}" in
     # The Windows build of the core and Wine to run its tests.
     packages+=(g++-mingw-w64-x86-64-posix wine64)
     packages+=(clang libclang-rt-14-dev) # the fuzz targets: Clang and its libFuzzer runtime
+    packages+=(dpkg-dev file)            # the Debian package's dependencies, found by CPack
     ;;
+--package) packages+=(dpkg-dev file) ;;
 --bench) packages+=(libbenchmark-dev imagemagick) ;;
 esac
 

@@ -73,6 +73,11 @@ for args in "" "frobnicate" "list extra" "--today 2025-02-30 list" "--today 15.0
     grep -q '^usage: ternak-cli' "$scratch/err" || fail "'$args': no usage text"
 done
 
+# --help and --version answer on stdout without a folder or a command.
+"$cli" --help >"$scratch/out" 2>"$scratch/err" && grep -q '^usage: ternak-cli' "$scratch/out" &&
+    [[ ! -s $scratch/err ]] || fail "--help"
+[[ $("$cli" --version) =~ ^ternak-cli\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version: $("$cli" --version)"
+
 # The separator follows the pattern unless it is given.
 folder=$scratch/format
 mkdir -p "$folder"
