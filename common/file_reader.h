@@ -16,17 +16,29 @@ public:
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
 
+    const std::string& Path() const { return path_; }
+
+    // The system's own handle of the open file: a file descriptor, or a HANDLE on Windows.
+    std::intptr_t NativeHandle() const { return file_; }
+
     // The size when the file was opened.
     std::uint64_t Size() const { return size_; }
+
+    // Whether the file still has the size and the time of its last write that it had when it was
+    // opened: a reader that takes its bytes at different moments learns whether they belong
+    // together.
+    bool Unchanged() const;
 
     // Fills `buffer` with `size` bytes from `offset`; false when the file holds fewer or cannot be
     // read.
     bool ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const;
 
 private:
+    std::string path_;
     // A file descriptor, or a HANDLE on Windows.
     std::intptr_t file_ = -1;
     std::uint64_t size_ = 0;
+    std::int64_t modified_ = 0; // in the system's own units
 };
 
 } // namespace ternak

@@ -8,8 +8,15 @@
 #include <unistd.h>
 
 namespace ternak {
+namespace {
 
-FileReader::FileReader(const std::string& path) {
+std::int64_t ModifiedOf(const struct stat& info) {
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+FileReader::FileReader(const std::string& path) : path_(path) {
     const FileError openError("Unable to open file " + Quoted(path));
     const std::filesystem::path native = FsPath(path);
     // Looked at before it is opened: opening a device may already do something. Without O_NONBLOCK
@@ -28,10 +35,17 @@ FileReader::FileReader(const std::string& path) {
     }
     file_ = fd;
     size_ = static_cast<std::uint64_t>(info.st_size);
+    modified_ = ModifiedOf(info);
 }
 
 FileReader::~FileReader() {
     close(static_cast<int>(file_));
+}
+
+bool FileReader::Unchanged() const {
+    struct stat info {};
+    return fstat(static_cast<int>(file_), &info) == 0 &&
+           static_cast<std::uint64_t>(info.st_size) == size_ && ModifiedOf(info) == modified_;
 }
 
 bool FileReader::ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const {

@@ -12,9 +12,21 @@ HANDLE Handle(std::intptr_t file) {
     return reinterpret_cast<HANDLE>(file);
 }
 
+// The size and the time of the last write, false when the system cannot say.
+bool SizeAndModified(HANDLE file, std::uint64_t& size, std::int64_t& modified) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) {
+        return false;
+    }
+    size = std::uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
+    modified = static_cast<std::int64_t>(std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32 |
+                                         info.ftLastWriteTime.dwLowDateTime);
+    return true;
+}
+
 } // namespace
 
-FileReader::FileReader(const std::string& path) {
+FileReader::FileReader(const std::string& path) : path_(path) {
     const FileError openError("Unable to open file " + Quoted(path));
     if (path.empty()) {
         throw openError;
@@ -27,13 +39,17 @@ FileReader::FileReader(const std::string& path) {
     if (file == INVALID_HANDLE_VALUE) {
         throw openError;
     }
-    LARGE_INTEGER size{};
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+    if (GetFileType(file) != FILE_TYPE_DISK || !SizeAndModified(file, size_, modified_)) {
         CloseHandle(file);
         throw openError;
     }
     file_ = reinterpret_cast<std::intptr_t>(file);
-    size_ = static_cast<std::uint64_t>(size.QuadPart);
+}
+
+bool FileReader::Unchanged() const {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    return SizeAndModified(Handle(file_), size, modified) && size == size_ && modified == modified_;
 }
 
 FileReader::~FileReader() {

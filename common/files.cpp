@@ -10,6 +10,27 @@ namespace ternak {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Patches a content held in memory.
+class MemoryPatcher final : public ContentPatcher {
+public:
+    explicit MemoryPatcher(std::string& content)
+        : ContentPatcher(content.size()), content_(content) {}
+
+private:
+    void Write(std::uint64_t offset, std::span<const std::string_view> pieces) override {
+        for (std::string_view piece : pieces) {
+            content_.replace(static_cast<std::size_t>(offset), piece.size(), piece);
+            offset += piece.size();
+        }
+    }
+
+    std::string& content_;
+};
+
+} // namespace
+
 fs::path FsPath(const std::string& utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
@@ -70,6 +91,38 @@ void CreateFolders(const std::string& folder) {
             throw FileError("Could not create directory " + Quoted(folder));
         }
     }
+}
+
+void ContentPatcher::WriteAt(std::uint64_t offset, std::span<const std::string_view> pieces) {
+    std::uint64_t end = offset;
+    for (std::string_view piece : pieces) {
+        end += piece.size();
+    }
+    if (offset > contentSize_ || end > contentSize_) {
+        throw Error("A patch reaches beyond the end of the file's content");
+    }
+    Write(offset, pieces);
+}
+
+FileError SourceChangedError(const FileReader& source) {
+    return FileError(Quoted(source.Path()) + " changed while it was read");
+}
+
+std::string ContentInMemory(const CopiedContent& content) {
+    std::string bytes(content.head);
+    bytes.resize(content.head.size() + static_cast<std::size_t>(content.size));
+    if (!content.source.ReadAt(content.offset, bytes.data() + content.head.size(),
+                               static_cast<std::size_t>(content.size))) {
+        throw SourceChangedError(content.source);
+    }
+    if (content.patch) {
+        MemoryPatcher patcher(bytes);
+        content.patch(patcher);
+    }
+    if (!content.source.Unchanged()) {
+        throw SourceChangedError(content.source);
+    }
+    return bytes;
 }
 
 } // namespace ternak

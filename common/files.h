@@ -1,11 +1,17 @@
 #pragma once
 
+#include "common/errors.h"
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace ternak {
+
+class FileReader;
 
 // Whole-file access for the program's own files. Paths are UTF-8.
 
@@ -49,5 +55,46 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
 inline void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     WriteFileAtomically(path, std::span(&bytes, 1));
 }
+
+// Writes bytes over part of a file's new content, counting from its start.
+class ContentPatcher {
+public:
+    // Raises Error when the pieces reach beyond the content's end.
+    void WriteAt(std::uint64_t offset, std::span<const std::string_view> pieces);
+
+protected:
+    explicit ContentPatcher(std::uint64_t contentSize) : contentSize_(contentSize) {}
+    ~ContentPatcher() = default;
+
+private:
+    virtual void Write(std::uint64_t offset, std::span<const std::string_view> pieces) = 0;
+
+    std::uint64_t contentSize_;
+};
+
+// A new content made mostly of another file's bytes: `head`, then `size` bytes of `source` from
+// `offset`, then whatever `patch` writes over them. Where the system can copy between files
+// itself, the bytes do not pass through the program, and `patch` runs on the calling thread
+// while they are copied: what differs is worked out in the time the copy takes anyway.
+struct CopiedContent {
+    std::string_view head;
+    const FileReader& source;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    std::function<void(ContentPatcher&)> patch;
+};
+
+// Replaces the file's content with the copied content, as the write above does and with its
+// errors. Raises what `patch` raises, and FileError "<source> changed while it was read" when
+// the source ends early, or its size or the time of its last write is not what it was when it was
+// opened: the new content would mix two versions of it.
+void WriteFileAtomically(const std::string& path, const CopiedContent& content,
+                         Durability durability = Durability::Durable);
+
+// The copied content in memory, patched, for where it is written whole. Raises as above.
+std::string ContentInMemory(const CopiedContent& content);
+
+// The error for a source that changed while it was read.
+FileError SourceChangedError(const FileReader& source);
 
 } // namespace ternak

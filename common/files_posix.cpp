@@ -1,16 +1,22 @@
 #include "common/errors.h"
+#include "common/file_reader.h"
 #include "common/files.h"
 #include "common/sibling_temp.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <fcntl.h>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace ternak {
@@ -137,72 +143,295 @@ bool FolderRefuses(int error) {
     return error == EACCES || error == EPERM;
 }
 
+// What a write replaces: the file at the end of the path's links, as it was before the write.
+struct Target {
+    fs::path path;
+    bool exists = false;
+    struct stat old {};
+};
+
+Target ReplaceableTarget(const std::string& path, const FileError& createError) {
+    if (path.empty()) {
+        throw createError;
+    }
+    Target target{ReplacedPath(path)};
+    target.exists = lstat(target.path.c_str(), &target.old) == 0;
+    // Only a regular file is replaced: a device node or a FIFO is no file of the user's to turn
+    // into one. A link at the end of the chain means a loop. A file the user may not write is not
+    // replaced behind the user's back either.
+    if (target.exists && (!S_ISREG(target.old.st_mode) || access(target.path.c_str(), W_OK) != 0)) {
+        throw createError;
+    }
+    RemoveAbandonedSiblingTemps(target.path);
+    return target;
+}
+
+// The new file that takes the target's place once it is written.
+struct TempFile {
+    int fd = -1;
+    fs::path path;
+
+    void Discard() const {
+        close(fd);
+        unlink(path.c_str());
+    }
+};
+
+// The new file beside the target, with the target's owner, group and permission bits; nothing when
+// the folder leaves no way but to rewrite the target in place.
+std::optional<TempFile> CreateTemp(const Target& target, const FileError& createError) {
+    TempFile temp;
+    temp.fd = CreateSiblingTemp(target.path, temp.path);
+    if (temp.fd < 0) {
+        if (target.exists && FolderRefuses(errno)) {
+            return std::nullopt;
+        }
+        throw createError;
+    }
+    if (target.exists && !TakeOverOwner(temp.fd, target.old)) {
+        temp.Discard();
+        return std::nullopt;
+    }
+    if (!target.exists) {
+        GiveToFolderOwner(temp.fd, target.path);
+    }
+    // After the owner: a change of owner clears the set-user-id and set-group-id bits.
+    if (target.exists && fchmod(temp.fd, target.old.st_mode & 07777) != 0) {
+        temp.Discard();
+        throw createError;
+    }
+    return temp;
+}
+
+// Puts the written file in the target's place. False when the folder refuses that: the new file
+// is then closed and left for the caller to take its content from and remove.
+bool PutInPlace(const TempFile& temp, const Target& target, bool durable,
+                const FileError& createError) {
+    if (durable && fsync(temp.fd) != 0) {
+        temp.Discard();
+        throw FileError("Stream write error");
+    }
+    if (close(temp.fd) != 0) {
+        unlink(temp.path.c_str());
+        throw FileError("Stream write error");
+    }
+    if (rename(temp.path.c_str(), target.path.c_str()) != 0) {
+        const int error = errno;
+        if (target.exists && FolderRefuses(error)) {
+            return false;
+        }
+        unlink(temp.path.c_str());
+        throw createError;
+    }
+    if (durable) {
+        SyncFolder(target.path);
+    }
+    return true;
+}
+
+enum class CopyEnd { Done, SourceEnded, SourceUnreadable, WriteFailed };
+
+// Copy calls that fail so mean that the system cannot copy between these two files itself.
+bool KernelCannotCopy(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == EBADF;
+}
+
+bool WriteAllAt(int fd, const char* bytes, std::size_t size, off_t at) {
+    while (size > 0) {
+        const ssize_t written = pwrite(fd, bytes, size, at);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+        at += written;
+    }
+    return true;
+}
+
+// Copies `size` bytes of `from` at `in` to `to` at `out`: in the kernel, else through a buffer.
+CopyEnd CopyRange(int from, off_t in, std::uint64_t size, int to, off_t out) {
+    constexpr std::size_t Chunk = std::size_t{1} << 30;
+    std::vector<char> buffer;
+    while (size > 0) {
+        const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(size, Chunk));
+        if (buffer.empty()) {
+            const ssize_t copied = copy_file_range(from, &in, to, &out, step, 0);
+            if (copied > 0) {
+                size -= static_cast<std::uint64_t>(copied);
+            } else if (copied == 0) {
+                return CopyEnd::SourceEnded;
+            } else if (KernelCannotCopy(errno)) {
+                buffer.resize(std::size_t{1} << 20);
+            } else if (errno != EINTR) {
+                return CopyEnd::WriteFailed;
+            }
+            continue;
+        }
+        const ssize_t got = pread(from, buffer.data(), std::min(step, buffer.size()), in);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got == 0 ? CopyEnd::SourceEnded : CopyEnd::SourceUnreadable;
+        }
+        if (!WriteAllAt(to, buffer.data(), static_cast<std::size_t>(got), out)) {
+            return CopyEnd::WriteFailed;
+        }
+        in += got;
+        out += got;
+        size -= static_cast<std::uint64_t>(got);
+    }
+    return CopyEnd::Done;
+}
+
+// Writes the head and copies the source's bytes into the new file on a thread of its own, so that
+// the caller can work out the patch meanwhile.
+class BackgroundCopy {
+public:
+    BackgroundCopy(int fd, const CopiedContent& content) : content_(content) {
+        const auto copy = [this, fd] {
+            const off_t headSize = static_cast<off_t>(content_.head.size());
+            end_ =
+                !WriteAllAt(fd, content_.head.data(), content_.head.size(), 0)
+                    ? CopyEnd::WriteFailed
+                    : CopyRange(static_cast<int>(content_.source.NativeHandle()),
+                                static_cast<off_t>(content_.offset), content_.size, fd, headSize);
+        };
+        try {
+            thread_ = std::thread(copy);
+        } catch (const std::system_error&) {
+            copy(); // no thread to spare: the copy comes first
+        }
+    }
+    ~BackgroundCopy() { Wait(); }
+    BackgroundCopy(const BackgroundCopy&) = delete;
+    BackgroundCopy& operator=(const BackgroundCopy&) = delete;
+
+    // Waits for the copy to end; raises what stopped it.
+    void Finish() {
+        Wait();
+        switch (end_) {
+        case CopyEnd::Done:
+            return;
+        case CopyEnd::SourceEnded:
+            throw SourceChangedError(content_.source);
+        case CopyEnd::SourceUnreadable:
+            throw FileError("Unable to open file " + Quoted(content_.source.Path()));
+        case CopyEnd::WriteFailed:
+            throw FileError("Stream write error");
+        }
+    }
+
+private:
+    void Wait() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    const CopiedContent& content_;
+    CopyEnd end_ = CopyEnd::Done;
+    std::thread thread_;
+};
+
+// Writes a patch once the copy beneath it is there.
+class FilePatcher final : public ContentPatcher {
+public:
+    FilePatcher(int fd, std::uint64_t contentSize, BackgroundCopy& copy)
+        : ContentPatcher(contentSize), fd_(fd), copy_(copy) {}
+
+private:
+    void Write(std::uint64_t offset, std::span<const std::string_view> pieces) override {
+        copy_.Finish();
+        if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 || !WriteAll(fd_, pieces)) {
+            throw FileError("Stream write error");
+        }
+    }
+
+    int fd_;
+    BackgroundCopy& copy_;
+};
+
+// A replacement under way: what it replaces, and the new file, unless the folder leaves no way
+// but to rewrite the target in place.
+struct Replacement {
+    FileError createError;
+    bool durable;
+    Target target;
+    std::optional<TempFile> temp;
+};
+
+Replacement StartReplacement(const std::string& path, Durability durability) {
+    FileError createError("Unable to create file " + Quoted(path));
+    Target target = ReplaceableTarget(path, createError);
+    std::optional<TempFile> temp = CreateTemp(target, createError);
+    return {std::move(createError), durability == Durability::Durable, std::move(target),
+            std::move(temp)};
+}
+
+void WriteCopy(int fd, const CopiedContent& content) {
+    BackgroundCopy copy(fd, content);
+    if (content.patch) {
+        FilePatcher patcher(fd, content.head.size() + content.size, copy);
+        content.patch(patcher);
+    }
+    copy.Finish();
+    if (!content.source.Unchanged()) {
+        throw SourceChangedError(content.source);
+    }
+}
+
 } // namespace
 
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces,
                          Durability durability) {
-    const bool durable = durability == Durability::Durable;
-    const FileError createError("Unable to create file " + Quoted(path));
-    if (path.empty()) {
-        throw createError;
-    }
-    const fs::path target = ReplacedPath(path);
-
-    struct stat old {};
-    const bool exists = lstat(target.c_str(), &old) == 0;
-    // Only a regular file is replaced: a device node or a FIFO is no file of the user's to turn
-    // into one. A link at the end of the chain means a loop. A file the user may not write is not
-    // replaced behind the user's back either.
-    if (exists && (!S_ISREG(old.st_mode) || access(target.c_str(), W_OK) != 0)) {
-        throw createError;
-    }
-    RemoveAbandonedSiblingTemps(target);
-
-    fs::path tempPath;
-    const int fd = CreateSiblingTemp(target, tempPath);
-    if (fd < 0) {
-        if (exists && FolderRefuses(errno)) {
-            WriteInPlace(target, pieces, durable, createError);
-            return;
-        }
-        throw createError;
-    }
-    const auto discard = [&] {
-        close(fd);
-        unlink(tempPath.c_str());
-    };
-    if (exists && !TakeOverOwner(fd, old)) {
-        discard();
-        WriteInPlace(target, pieces, durable, createError);
+    const auto [createError, durable, target, temp] = StartReplacement(path, durability);
+    if (!temp) {
+        WriteInPlace(target.path, pieces, durable, createError);
         return;
     }
-    if (!exists) {
-        GiveToFolderOwner(fd, target);
-    }
-    // After the owner: a change of owner clears the set-user-id and set-group-id bits.
-    if (exists && fchmod(fd, old.st_mode & 07777) != 0) {
-        discard();
-        throw createError;
-    }
-    if (!WriteAll(fd, pieces) || (durable && fsync(fd) != 0)) {
-        discard();
+    if (!WriteAll(temp->fd, pieces)) {
+        temp->Discard();
         throw FileError("Stream write error");
     }
-    if (close(fd) != 0) {
-        unlink(tempPath.c_str());
-        throw FileError("Stream write error");
+    if (!PutInPlace(*temp, target, durable, createError)) {
+        unlink(temp->path.c_str());
+        WriteInPlace(target.path, pieces, durable, createError);
     }
-    if (rename(tempPath.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        unlink(tempPath.c_str());
-        if (exists && FolderRefuses(error)) {
-            WriteInPlace(target, pieces, durable, createError);
-            return;
+}
+
+void WriteFileAtomically(const std::string& path, const CopiedContent& content,
+                         Durability durability) {
+    const auto [createError, durable, target, temp] = StartReplacement(path, durability);
+    // Rewriting in place reads the whole content first: the source may be the target itself.
+    if (!temp) {
+        const std::string bytes = ContentInMemory(content);
+        const std::string_view whole(bytes);
+        WriteInPlace(target.path, std::span(&whole, 1), durable, createError);
+        return;
+    }
+    try {
+        WriteCopy(temp->fd, content);
+    } catch (...) {
+        temp->Discard();
+        throw;
+    }
+    if (!PutInPlace(*temp, target, durable, createError)) {
+        std::string bytes;
+        try {
+            bytes = ReadWholeFile(temp->path.string());
+        } catch (...) {
+            unlink(temp->path.c_str());
+            throw;
         }
-        throw createError;
-    }
-    if (durable) {
-        SyncFolder(target);
+        unlink(temp->path.c_str());
+        const std::string_view whole(bytes);
+        WriteInPlace(target.path, std::span(&whole, 1), durable, createError);
     }
 }
 

@@ -115,4 +115,13 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
     }
 }
 
+void WriteFileAtomically(const std::string& path, const CopiedContent& content,
+                         Durability durability) {
+    // Windows has the content whole in memory: one read of the source, patched there. Its own
+    // copy calls would save that read but not the write.
+    const std::string bytes = ContentInMemory(content);
+    const std::string_view whole(bytes);
+    WriteFileAtomically(path, std::span(&whole, 1), durability);
+}
+
 } // namespace ternak

@@ -1,4 +1,5 @@
 #include "common/file_faults.h"
+#include "common/file_reader.h"
 #include "common/files.h"
 #include "common/temp_folder.h"
 
@@ -149,6 +150,27 @@ TEST(WriteFileAtomicallyPermissionTest,
     ASSERT_EQ(stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(folder.Names(), std::set<std::string>{"ternak.dat"});
+    chmod(folder.Path("").c_str(), 0755);
+}
+
+// Rewritten in place, a copied content may come from the file it replaces.
+TEST(WriteFileAtomicallyPermissionTest, CopiedContentIsRewrittenInPlaceFromItsOwnFile) {
+    if (const auto why = testing::PermissionsDoNotBind()) {
+        GTEST_SKIP() << *why;
+    }
+    TempFolder folder;
+    const std::string path = folder.Write("picture", "0123456789");
+    ASSERT_EQ(chmod(folder.Path("").c_str(), 0555), 0);
+    {
+        const FileReader source(path);
+        const auto patch = [](ContentPatcher& patcher) {
+            const std::string_view bytes = "X";
+            patcher.WriteAt(1, std::span(&bytes, 1));
+        };
+        WriteFileAtomically(path, CopiedContent{"ab", source, 4, 6, patch});
+    }
+    EXPECT_EQ(folder.Read("picture"), "aX456789");
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"picture"});
     chmod(folder.Path("").c_str(), 0755);
 }
 

@@ -1,12 +1,18 @@
 #include "common/errors.h"
 #include "common/file_faults.h"
+#include "common/file_reader.h"
 #include "common/files.h"
 #include "common/temp_folder.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +199,134 @@ TEST(WriteFileAtomicallyPermissionTest, ReadOnlyFileFailsAndStaysUnchanged) {
     EXPECT_EQ(folder.Read("ternak.dat"), "old");
     EXPECT_EQ(PermissionBits(path), mode_t{0444});
     EXPECT_EQ(folder.Names(), std::set<std::string>{"ternak.dat"});
+}
+
+// Patches as a copied content's `patch` writes them.
+struct Patch {
+    std::uint64_t offset;
+    std::vector<std::string_view> pieces;
+};
+
+std::function<void(ContentPatcher&)> Writing(std::vector<Patch> patches) {
+    return [patches](ContentPatcher& patcher) {
+        for (const Patch& patch : patches) {
+            patcher.WriteAt(patch.offset, patch.pieces);
+        }
+    };
+}
+
+TEST(WriteFileAtomically, CopiedContentIsTheHeadAndTheSourcesBytesWithThePatchesOver) {
+    TempFolder folder;
+    const FileReader source(folder.Write("source", "0123456789abcdefghij"));
+    struct Case {
+        const char* what;
+        std::string_view head;
+        std::uint64_t offset, size;
+        std::vector<Patch> patches;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the whole source", "", 0, 20, {}, "0123456789abcdefghij"},
+        {"a head and part of the source", "HEAD", 5, 6, {}, "HEAD56789a"},
+        {"nothing of the source", "HEAD", 20, 0, {}, "HEAD"},
+        {"patches in pieces, over the head and at the end",
+         "HEAD",
+         2,
+         8,
+         {{3, {"x", "yz"}}, {10, {"!", "", "?"}}},
+         "HEAxyz4567!?"},
+        {"patches that overlap: the later wins", "", 0, 6, {{1, {"aaaa"}}, {2, {"b"}}}, "0abaa5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileAtomically(folder.Path("out"),
+                            CopiedContent{c.head, source, c.offset, c.size, Writing(c.patches)});
+        EXPECT_EQ(folder.Read("out"), c.expected);
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"out", "source"}));
+    }
+}
+
+TEST(WriteFileAtomically, CopiedContentMayReplaceItsOwnSource) {
+    TempFolder folder;
+    const std::string path = folder.Write("picture", "0123456789");
+    const FileReader source(path);
+    WriteFileAtomically(path, CopiedContent{"ab", source, 4, 6, Writing({{0, {"A"}}})});
+    EXPECT_EQ(folder.Read("picture"), "Ab456789");
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"picture"});
+}
+
+// Whatever stops a copied content, the old file stays and no temporary file is left.
+TEST(WriteFileAtomically, FailedCopiedContentLeavesTheOldFile) {
+    struct Case {
+        const char* what;
+        std::uint64_t size;
+        std::vector<Patch> patches;
+        void (*change)(const std::string& source); // after the source is opened
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a patch beyond the end",
+         6,
+         {{4, {"abc"}}},
+         nullptr,
+         "A patch reaches beyond the end of the file's content"},
+        {"a patch that starts beyond the end",
+         6,
+         {{7, {""}}},
+         nullptr,
+         "A patch reaches beyond the end of the file's content"},
+        {"a source shorter than the copy", 30, {}, nullptr, "\"SOURCE\" changed while it was read"},
+        {"a source cut short once open",
+         10,
+         {},
+         [](const std::string& source) { std::filesystem::resize_file(source, 3); },
+         "\"SOURCE\" changed while it was read"},
+        {"a source written again once open",
+         10,
+         {},
+         [](const std::string& source) {
+             std::filesystem::last_write_time(source, std::filesystem::last_write_time(source) +
+                                                          std::chrono::seconds(5));
+         },
+         "\"SOURCE\" changed while it was read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string sourcePath = folder.Write("source", "0123456789");
+        const std::string path = folder.Write("out", "old");
+        const FileReader source(sourcePath);
+        if (c.change) {
+            c.change(sourcePath);
+        }
+        std::string message = c.message;
+        if (const auto at = message.find("SOURCE"); at != std::string::npos) {
+            message.replace(at, 6, sourcePath);
+        }
+        try {
+            WriteFileAtomically(path, CopiedContent{"", source, 0, c.size, Writing(c.patches)});
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+        EXPECT_EQ(folder.Read("out"), "old");
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"out", "source"}));
+    }
+}
+
+TEST(WriteFileAtomically, WhatAPatchRaisesEndsTheWriteAndTheOldFileStays) {
+    TempFolder folder;
+    const FileReader source(folder.Write("source", "0123456789"));
+    const std::string path = folder.Write("out", "old");
+    const auto failing = [](ContentPatcher&) { throw Error("no font"); };
+    try {
+        WriteFileAtomically(path, CopiedContent{"", source, 0, 10, failing});
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "no font");
+    }
+    EXPECT_EQ(folder.Read("out"), "old");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"out", "source"}));
 }
 
 TEST(CreateFolders, MakesEveryMissingFolderAndLeavesWhatStands) {
