@@ -3,10 +3,20 @@
 #include "composer/picture.h"
 #include "settings/text_font.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 
 namespace ternak {
+
+// Rows of a picture from `top` to `bottom` − 1, in coordinates that may lie beyond any picture.
+struct RowRange {
+    std::int64_t top = 0;
+    std::int64_t bottom = 0;
+
+    bool Empty() const { return bottom <= top; }
+};
 
 // The few drawing operations the reminder box needs, on one picture in one font. Coordinates are
 // the picture's pixels; what falls outside the picture is not drawn.
@@ -24,6 +34,12 @@ public:
     // A UTF-8 line with the top-left corner of its text cell at (x, y), in the font's colour on
     // an opaque background of `background` as wide as the text and as high as the font's line.
     virtual void Text(int x, int y, std::string_view line, Color background) = 0;
+
+    // The rows that Text(x, y, line, ...) may change: its cell, and as far as its glyphs reach
+    // beyond it. A canvas that cannot tell gives every row.
+    virtual RowRange TextRows(int /*y*/, std::string_view /*line*/) {
+        return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    }
 };
 
 // Where canvases come from: the system's text drawing (Qt on Linux, GDI on Windows).
@@ -33,6 +49,7 @@ public:
 
     // A canvas drawing onto `picture` in `font`, its point size taken at `dotsPerInch`. The
     // picture outlives the canvas; everything drawn is in the picture once the canvas is gone.
+    // On a band of a picture the canvas draws as on the whole picture, within the band's rows.
     virtual std::unique_ptr<Canvas> OpenCanvas(Picture& picture, const TextFont& font,
                                                double dotsPerInch) const = 0;
 };

@@ -20,9 +20,17 @@ static_assert(sizeof(std::size_t) >= 8, "pictures need a 64-bit address space");
 
 } // namespace
 
-Picture::Picture(int width, int height, int bitsPerPixel) {
+Picture::Picture(int width, int height, int bitsPerPixel)
+    : Picture(width, height, bitsPerPixel, 0, height) {}
+
+Picture::Picture(int width, int height, int bitsPerPixel, int firstRow, int fullHeight) {
     if (width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) {
         throw Error("No picture can have " + SizeText(width, height, bitsPerPixel));
+    }
+    if (firstRow < 0 || fullHeight - firstRow < height) {
+        throw Error("Rows " + std::to_string(firstRow) + " to " +
+                    std::to_string(std::int64_t{firstRow} + height - 1) + " are no band of " +
+                    std::to_string(fullHeight) + " rows");
     }
     const std::uint64_t stride = (std::uint64_t(width) * std::uint64_t(bitsPerPixel) + 31) / 32 * 4;
     const std::size_t size = std::size_t(stride) * std::size_t(height);
@@ -33,6 +41,8 @@ Picture::Picture(int width, int height, int bitsPerPixel) {
     width_ = width;
     height_ = height;
     bitsPerPixel_ = bitsPerPixel;
+    firstRow_ = firstRow;
+    fullHeight_ = fullHeight;
     stride_ = std::ptrdiff_t(stride);
     bytes_ = static_cast<std::uint8_t*>(bytes);
     size_ = size;
@@ -48,6 +58,8 @@ Picture& Picture::operator=(Picture&& other) noexcept {
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
         bitsPerPixel_ = std::exchange(other.bitsPerPixel_, 24);
+        firstRow_ = std::exchange(other.firstRow_, 0);
+        fullHeight_ = std::exchange(other.fullHeight_, 0);
         stride_ = std::exchange(other.stride_, 0);
         bytes_ = std::exchange(other.bytes_, nullptr);
         size_ = std::exchange(other.size_, 0);

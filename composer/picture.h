@@ -9,6 +9,10 @@ namespace ternak {
 // they stand: each pixel is blue, green and red bytes (24 bits), or those and one byte that
 // readers ignore (32 bits). Rows run from the top down, Stride() bytes apart, each padded to a
 // multiple of 4 bytes. The memory is one large buffer of the picture's own.
+//
+// It may hold a band of a taller picture alone: rows FirstRow() to FirstRow() + Height() − 1 of a
+// picture FullHeight() rows high. Row(0) is then the band's first row; canvases take coordinates
+// in the whole picture and draw what falls within the band.
 class Picture {
 public:
     // No pixels.
@@ -16,6 +20,8 @@ public:
     // Memory for width × height pixels of 24 or 32 bits, its content unset. Raises Error when
     // the memory is not there.
     Picture(int width, int height, int bitsPerPixel);
+    // A band of `height` rows from `firstRow` on, of a picture `fullHeight` rows high.
+    Picture(int width, int height, int bitsPerPixel, int firstRow, int fullHeight);
     Picture(Picture&& other) noexcept;
     Picture& operator=(Picture&& other) noexcept;
     Picture(const Picture&) = delete;
@@ -26,6 +32,8 @@ public:
     int Height() const { return height_; }
     int BitsPerPixel() const { return bitsPerPixel_; }
     std::ptrdiff_t Stride() const { return stride_; }
+    int FirstRow() const { return firstRow_; }
+    int FullHeight() const { return fullHeight_; }
 
     std::uint8_t* Row(int y) { return bytes_ + y * stride_; }
     const std::uint8_t* Row(int y) const { return bytes_ + y * stride_; }
@@ -36,6 +44,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     int bitsPerPixel_ = 24;
+    int firstRow_ = 0;
+    int fullHeight_ = 0;
     std::ptrdiff_t stride_ = 0;
     std::uint8_t* bytes_ = nullptr;
     std::size_t size_ = 0;

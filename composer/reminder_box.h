@@ -22,4 +22,10 @@ struct BoxPlacement {
 void DrawReminderBox(Picture& picture, const ReminderLines& lines, const BoxPlacement& placement,
                      const Painter& painter);
 
+// The rows of a picture `pictureHeight` rows high that DrawReminderBox may change, measured with
+// the painter without the picture: the box, its shadow and every line's text. Empty when nothing
+// is drawn within the picture.
+RowRange ReminderBoxRows(const ReminderLines& lines, const BoxPlacement& placement,
+                         const Painter& painter, int pictureHeight);
+
 } // namespace ternak

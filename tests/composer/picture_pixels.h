@@ -19,14 +19,13 @@ inline std::uint32_t Rgb(Color color) {
     return (value & 0xFF) << 16 | (value & 0xFF00) | (value >> 16 & 0xFF);
 }
 
-// A picture of one colour (0xRRGGBB); at 32 bits the fourth bytes are 0xFF, as the BMP reader
-// leaves them.
-inline Picture PlainPicture(int width, int height, int bitsPerPixel, std::uint32_t rgb) {
-    Picture picture(width, height, bitsPerPixel);
-    const int bytes = bitsPerPixel / 8;
-    for (int y = 0; y < height; ++y) {
+// Paints every pixel one colour (0xRRGGBB); at 32 bits the fourth bytes are 0xFF, as the BMP
+// reader leaves them.
+inline void Fill(Picture& picture, std::uint32_t rgb) {
+    const int bytes = picture.BitsPerPixel() / 8;
+    for (int y = 0; y < picture.Height(); ++y) {
         std::uint8_t* row = picture.Row(y);
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < picture.Width(); ++x) {
             std::uint8_t* pixel = row + x * bytes;
             pixel[0] = std::uint8_t(rgb);
             pixel[1] = std::uint8_t(rgb >> 8);
@@ -36,6 +35,12 @@ inline Picture PlainPicture(int width, int height, int bitsPerPixel, std::uint32
             }
         }
     }
+}
+
+// A picture of one colour.
+inline Picture PlainPicture(int width, int height, int bitsPerPixel, std::uint32_t rgb) {
+    Picture picture(width, height, bitsPerPixel);
+    Fill(picture, rgb);
     return picture;
 }
 

@@ -5,10 +5,12 @@
 #include "platform/picture_tools.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -228,27 +230,100 @@ TEST_P(ReminderBoxPixels, MatchTheBoxGeometry) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DrawReminderBox, ReminderBoxPixels,
-    ::testing::Combine(
-        ::testing::Values(
-            BoxCase{"one line", {"● Оплата"}, 100, 50, 14},
-            BoxCase{"lines twice the font size apart", {"● a", "● b"}, 100, 50, 14},
-            BoxCase{"the box as wide as the widest line",
-                    {"● День ", "  рождения ", "  мамы"},
-                    20,
-                    20,
-                    10},
-            // The backgrounds reach below the box and its shadow.
-            BoxCase{"font size 0: all lines at y, the box 20 high", {"● a", "● b"}, 100, 50, 0},
-            BoxCase{"a small font, lines 6 pixels apart", {"● a", "● b", "● c"}, 50, 50, 3},
-            BoxCase{"text in the font's colour", {"● Синий"}, 60, 60, 12, 0xFF0000},
-            BoxCase{"no lines draw nothing", {}, 100, 50, 14},
-            BoxCase{"above and left of the picture", {"● Оплата интернета"}, -500, -500, 14},
-            BoxCase{"the box over the top-left corner", {"● a"}, 5, 3, 14},
-            BoxCase{"right of the picture", {"● Оплата интернета"}, 10000, 50, 14},
-            BoxCase{"over the bottom-right corner", {"● Оплата интернета"}, 390, 195, 14}),
-        ::testing::Values(24, 32)));
+const BoxCase BoxCases[] = {
+    BoxCase{"one line", {"● Оплата"}, 100, 50, 14},
+    BoxCase{"lines twice the font size apart", {"● a", "● b"}, 100, 50, 14},
+    BoxCase{"the box as wide as the widest line", {"● День ", "  рождения ", "  мамы"}, 20, 20, 10},
+    // The backgrounds reach below the box and its shadow.
+    BoxCase{"font size 0: all lines at y, the box 20 high", {"● a", "● b"}, 100, 50, 0},
+    BoxCase{"a small font, lines 6 pixels apart", {"● a", "● b", "● c"}, 50, 50, 3},
+    BoxCase{"text in the font's colour", {"● Синий"}, 60, 60, 12, 0xFF0000},
+    BoxCase{"no lines draw nothing", {}, 100, 50, 14},
+    BoxCase{"above and left of the picture", {"● Оплата интернета"}, -500, -500, 14},
+    BoxCase{"the box over the top-left corner", {"● a"}, 5, 3, 14},
+    BoxCase{"right of the picture", {"● Оплата интернета"}, 10000, 50, 14},
+    BoxCase{"over the bottom-right corner", {"● Оплата интернета"}, 390, 195, 14}};
+
+INSTANTIATE_TEST_SUITE_P(DrawReminderBox, ReminderBoxPixels,
+                         ::testing::Combine(::testing::ValuesIn(BoxCases),
+                                            ::testing::Values(24, 32)));
+
+// A letter with combining rings stacked on each other far above it.
+std::string StackedMarks() {
+    std::string text = "● \u017B";
+    for (int i = 0; i < 12; ++i) {
+        text += "\u030A";
+    }
+    return text;
+}
+
+class MeasuredRows : public PainterTest,
+                     public ::testing::WithParamInterface<std::tuple<BoxCase, int>> {};
+
+// The rows ReminderBoxRows gives hold every pixel the box changes; and a band of the picture,
+// drawn on alone, gets the pixels the whole picture gets in its rows, wherever its edges cut the
+// box.
+TEST_P(MeasuredRows, HoldAllTheBoxChangesAndABandDrawsAsTheWhole) {
+    const auto& [c, bits] = GetParam();
+    ReminderLines lines;
+    for (const std::string& line : c.lines) {
+        lines.AddReminderLine(line, 1000);
+    }
+    BoxPlacement placement;
+    placement.x = c.x;
+    placement.y = c.y;
+    placement.boxColor = BoxColor;
+    placement.font = FontOf(c.size, c.fontColor);
+    Picture whole = PlainPicture(PictureWidth, PictureHeight, bits, White);
+    DrawReminderBox(whole, lines, placement, *painter_);
+
+    const RowRange rows = ReminderBoxRows(lines, placement, *painter_, PictureHeight);
+    EXPECT_GE(rows.top, 0);
+    EXPECT_LE(rows.bottom, PictureHeight);
+    for (int y = 0; y < PictureHeight; ++y) {
+        for (int x = 0; x < PictureWidth; ++x) {
+            if (PixelAt(whole, x, y) != White) {
+                ASSERT_TRUE(y >= rows.top && y < rows.bottom)
+                    << "changed at " << x << ", " << y << ", outside rows " << rows.top << " to "
+                    << rows.bottom;
+            }
+        }
+    }
+
+    const int middle = (c.y + PictureHeight) / 2;
+    for (const auto& [top, bottom] :
+         {std::pair{0, PictureHeight}, std::pair{0, 7}, std::pair{c.y - 3, c.y + 9},
+          std::pair{middle, middle + 1}, std::pair{PictureHeight - 5, PictureHeight}}) {
+        if (top < 0 || bottom > PictureHeight || top >= bottom) {
+            continue;
+        }
+        SCOPED_TRACE(::testing::Message() << "rows " << top << " to " << bottom);
+        Picture band(PictureWidth, bottom - top, bits, top, PictureHeight);
+        testing::Fill(band, White);
+        DrawReminderBox(band, lines, placement, *painter_);
+        const auto rowBytes = static_cast<std::size_t>(PictureWidth * bits / 8);
+        for (int y = top; y < bottom; ++y) {
+            ASSERT_TRUE(std::equal(band.Row(y - top), band.Row(y - top) + rowBytes, whole.Row(y)))
+                << "row " << y << " differs";
+        }
+    }
+}
+
+// Every case above, and text that reaches far beyond its cell or lies far beyond the picture.
+std::vector<BoxCase> MeasuredCases() {
+    std::vector<BoxCase> cases(std::begin(BoxCases), std::end(BoxCases));
+    cases.push_back({"no box for lines going up, glyphs far above their cells",
+                     {StackedMarks()},
+                     100,
+                     80,
+                     -20});
+    cases.push_back({"far below the picture", {"● a"}, 100, 5000, 14});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReminderBoxRows, MeasuredRows,
+                         ::testing::Combine(::testing::ValuesIn(MeasuredCases()),
+                                            ::testing::Values(24, 32)));
 
 } // namespace
 } // namespace ternak
