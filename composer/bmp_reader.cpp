@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace ternak {
 namespace {
@@ -26,15 +27,6 @@ std::uint16_t ReadU16(const std::array<char, HeadersSize>& bytes, std::size_t at
                                       (static_cast<unsigned char>(bytes[at + 1]) << 8));
 }
 
-struct BmpLayout {
-    std::uint32_t dataOffset;
-    int width;
-    int height;
-    bool bottomUp;
-    int bitsPerPixel;
-    std::int64_t rowBytes; // padded to a multiple of 4, as a Picture's rows are too
-};
-
 std::optional<BmpLayout> SimpleLayout(const std::array<char, HeadersSize>& bytes) {
     if (bytes[0] != 'B' || bytes[1] != 'M' || ReadU32(bytes, 14) < 40) {
         return std::nullopt;
@@ -51,51 +43,55 @@ std::optional<BmpLayout> SimpleLayout(const std::array<char, HeadersSize>& bytes
                      height > 0,         bits,  (std::int64_t{width} * bits + 31) / 32 * 4};
 }
 
+Error Incomplete(const FileReader& file) {
+    return Error(Quoted(file.Path()) + " is not a complete BMP picture");
+}
+
 } // namespace
 
-std::optional<Picture> ReadUncompressedBmp(const std::string& path) {
-    const FileReader file(path);
+std::optional<BmpLayout> ReadBmpLayout(const FileReader& file) {
     std::array<char, HeadersSize> headers{};
     if (!file.ReadAt(0, headers.data(), headers.size())) {
         return std::nullopt;
     }
     const std::optional<BmpLayout> layout = SimpleLayout(headers);
-    if (!layout) {
-        return std::nullopt;
-    }
     // Checked before anything is allocated, so a header that claims a huge picture fails here.
     const auto fileSize = static_cast<std::int64_t>(file.Size());
-    const auto incomplete = [&] { return Error(Quoted(path) + " is not a complete BMP picture"); };
-    if (fileSize < layout->dataOffset ||
-        (fileSize - layout->dataOffset) / layout->rowBytes < layout->height) {
-        throw incomplete();
+    if (layout && (fileSize < layout->dataOffset ||
+                   (fileSize - layout->dataOffset) / layout->rowBytes < layout->height)) {
+        throw Incomplete(file);
     }
+    return layout;
+}
 
+Picture ReadBmpRows(const FileReader& file, const BmpLayout& layout, int first, int count) {
     std::optional<Picture> picture;
     try {
-        picture.emplace(layout->width, layout->height, layout->bitsPerPixel);
+        picture.emplace(layout.width, count, layout.bitsPerPixel, first, layout.height);
     } catch (const Error&) {
-        throw Error(Quoted(path) + " is too large a picture");
+        throw Error(Quoted(file.Path()) + " is too large a picture");
     }
-    for (int y = 0; y < layout->height; ++y) {
-        const int line = layout->bottomUp ? layout->height - 1 - y : y;
-        const auto offset = layout->dataOffset + static_cast<std::uint64_t>(y) * layout->rowBytes;
-        if (!file.ReadAt(offset, reinterpret_cast<char*>(picture->Row(line)),
-                         static_cast<std::size_t>(layout->rowBytes))) {
-            throw incomplete();
+    for (int y = 0; y < count; ++y) {
+        const int row = first + y;
+        const int stored = layout.bottomUp ? layout.height - 1 - row : row;
+        const auto offset =
+            layout.dataOffset + static_cast<std::uint64_t>(stored) * layout.rowBytes;
+        if (!file.ReadAt(offset, reinterpret_cast<char*>(picture->Row(y)),
+                         static_cast<std::size_t>(layout.rowBytes))) {
+            throw Incomplete(file);
         }
     }
-    if (layout->bitsPerPixel == 32) {
+    if (layout.bitsPerPixel == 32) {
         // The fourth byte of a BMP pixel means nothing; it is made opaque, as toolkits that draw
         // on 32-bit rows take it, and the picture is written back with it so.
-        for (int y = 0; y < layout->height; ++y) {
+        for (int y = 0; y < count; ++y) {
             std::uint8_t* line = picture->Row(y);
-            for (int x = 0; x < layout->width; ++x) {
+            for (int x = 0; x < layout.width; ++x) {
                 line[4 * x + 3] = 0xFF;
             }
         }
     }
-    return picture;
+    return *std::move(picture);
 }
 
 } // namespace ternak

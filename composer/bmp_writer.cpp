@@ -3,7 +3,6 @@
 #include "common/errors.h"
 #include "common/files.h"
 
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -27,31 +26,38 @@ struct RowLayout {
     std::uint32_t imageSize;  // all rows
 };
 
-std::string SizeText(const PixelRows& pixels) {
-    return std::to_string(pixels.width) + " x " + std::to_string(pixels.height);
+std::string SizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+RowLayout CheckedLayout(int width, int height, int bitsPerPixel) {
+    if (bitsPerPixel != 24 && bitsPerPixel != 32) {
+        throw Error("A BMP picture needs 24 or 32 bits per pixel, not " +
+                    std::to_string(bitsPerPixel));
+    }
+    if (width <= 0 || height <= 0) {
+        throw Error("A BMP picture needs at least one pixel, not " + SizeText(width, height));
+    }
+    // 64-bit sums cannot overflow here: a row is at most 4 * INT_MAX bytes.
+    const std::uint64_t pixelBytes = std::uint64_t(width) * (bitsPerPixel / 8);
+    const std::uint64_t rowSize = (pixelBytes + 3) / 4 * 4;
+    const std::uint64_t maxImageSize = std::numeric_limits<std::uint32_t>::max() - kPixelDataOffset;
+    if (rowSize > maxImageSize / std::uint64_t(height)) {
+        throw Error("A picture of " + SizeText(width, height) +
+                    " pixels is too large for a BMP file");
+    }
+    return {std::uint32_t(pixelBytes), std::uint32_t(rowSize),
+            std::uint32_t(rowSize * std::uint64_t(height))};
 }
 
 RowLayout CheckedLayout(const PixelRows& pixels) {
-    if (pixels.bitsPerPixel != 24 && pixels.bitsPerPixel != 32) {
-        throw Error("A BMP picture needs 24 or 32 bits per pixel, not " +
-                    std::to_string(pixels.bitsPerPixel));
-    }
-    if (pixels.width <= 0 || pixels.height <= 0) {
-        throw Error("A BMP picture needs at least one pixel, not " + SizeText(pixels));
-    }
-    // 64-bit sums cannot overflow here: a row is at most 4 * INT_MAX bytes.
-    const std::uint64_t pixelBytes = std::uint64_t(pixels.width) * (pixels.bitsPerPixel / 8);
-    const std::uint64_t rowSize = (pixelBytes + 3) / 4 * 4;
-    const std::uint64_t maxImageSize = std::numeric_limits<std::uint32_t>::max() - kPixelDataOffset;
-    if (rowSize > maxImageSize / std::uint64_t(pixels.height)) {
-        throw Error("A picture of " + SizeText(pixels) + " pixels is too large for a BMP file");
-    }
+    const RowLayout layout = CheckedLayout(pixels.width, pixels.height, pixels.bitsPerPixel);
     if (pixels.topRow == nullptr || pixels.bytesPerLine < 0 ||
-        std::uint64_t(pixels.bytesPerLine) < pixelBytes) {
-        throw Error("The pixel rows do not hold a picture of " + SizeText(pixels) + " pixels");
+        std::uint64_t(pixels.bytesPerLine) < layout.pixelBytes) {
+        throw Error("The pixel rows do not hold a picture of " +
+                    SizeText(pixels.width, pixels.height) + " pixels");
     }
-    return {std::uint32_t(pixelBytes), std::uint32_t(rowSize),
-            std::uint32_t(rowSize * std::uint64_t(pixels.height))};
+    return layout;
 }
 
 // BMP fields are little-endian whatever the machine.
@@ -65,8 +71,8 @@ void Put32(char* at, std::uint32_t value) {
     Put16(at + 2, value >> 16);
 }
 
-std::array<char, kPixelDataOffset> Headers(const PixelRows& pixels, const RowLayout& layout) {
-    std::array<char, kPixelDataOffset> header{};
+std::string Headers(int width, int height, int bitsPerPixel, const RowLayout& layout) {
+    std::string header(kPixelDataOffset, '\0');
     char* at = header.data();
     at[0] = 'B';
     at[1] = 'M';
@@ -74,10 +80,10 @@ std::array<char, kPixelDataOffset> Headers(const PixelRows& pixels, const RowLay
     // Bytes 6 to 9 are the two reserved words, left 0.
     Put32(at + 10, kPixelDataOffset);
     Put32(at + 14, kInfoHeaderSize);
-    Put32(at + 18, std::uint32_t(pixels.width));
-    Put32(at + 22, std::uint32_t(pixels.height)); // positive: rows stored bottom-up
-    Put16(at + 26, 1);                            // planes
-    Put16(at + 28, std::uint32_t(pixels.bitsPerPixel));
+    Put32(at + 18, std::uint32_t(width));
+    Put32(at + 22, std::uint32_t(height)); // positive: rows stored bottom-up
+    Put16(at + 26, 1);                     // planes
+    Put16(at + 28, std::uint32_t(bitsPerPixel));
     Put32(at + 30, kNoCompression);
     Put32(at + 34, layout.imageSize);
     Put32(at + 38, kPixelsPerMetre);
@@ -86,23 +92,30 @@ std::array<char, kPixelDataOffset> Headers(const PixelRows& pixels, const RowLay
     return header;
 }
 
-// The file as pieces: the headers, then every row from the bottom up with its padding. The rows
-// are not copied: writing a picture of a hundred megabytes needs no second buffer of that size.
+// The rows as the file stores them, from the bottom up, each followed by its padding.
+void AppendRowPieces(const PixelRows& pixels, const RowLayout& layout,
+                     std::vector<std::string_view>& pieces) {
+    static constexpr char Zeros[4] = {};
+    const std::string_view padding(Zeros, layout.rowSize - layout.pixelBytes);
+    pieces.reserve(pieces.size() + 2 * std::size_t(pixels.height));
+    for (int row = pixels.height - 1; row >= 0; --row) {
+        const std::uint8_t* source = pixels.topRow + row * pixels.bytesPerLine;
+        pieces.emplace_back(reinterpret_cast<const char*>(source), layout.pixelBytes);
+        if (!padding.empty()) {
+            pieces.push_back(padding);
+        }
+    }
+}
+
+// The file as pieces: the headers, then the rows. The rows are not copied: writing a picture of a
+// hundred megabytes needs no second buffer of that size.
 class BmpPieces {
 public:
     explicit BmpPieces(const PixelRows& pixels)
-        : layout_(CheckedLayout(pixels)), header_(Headers(pixels, layout_)) {
-        static constexpr char Zeros[4] = {};
-        const std::string_view padding(Zeros, layout_.rowSize - layout_.pixelBytes);
-        pieces_.reserve(2 * std::size_t(pixels.height) + 1);
-        pieces_.emplace_back(header_.data(), header_.size());
-        for (int row = pixels.height - 1; row >= 0; --row) {
-            const std::uint8_t* source = pixels.topRow + row * pixels.bytesPerLine;
-            pieces_.emplace_back(reinterpret_cast<const char*>(source), layout_.pixelBytes);
-            if (!padding.empty()) {
-                pieces_.push_back(padding);
-            }
-        }
+        : layout_(CheckedLayout(pixels)),
+          header_(Headers(pixels.width, pixels.height, pixels.bitsPerPixel, layout_)) {
+        pieces_.push_back(header_);
+        AppendRowPieces(pixels, layout_, pieces_);
     }
 
     const std::vector<std::string_view>& Pieces() const { return pieces_; }
@@ -110,7 +123,7 @@ public:
 
 private:
     RowLayout layout_;
-    std::array<char, kPixelDataOffset> header_;
+    std::string header_;
     std::vector<std::string_view> pieces_;
 };
 
@@ -126,15 +139,28 @@ std::string EncodeBmp(const PixelRows& pixels) {
     return file;
 }
 
+std::string BmpHeader(int width, int height, int bitsPerPixel) {
+    return Headers(width, height, bitsPerPixel, CheckedLayout(width, height, bitsPerPixel));
+}
+
+std::vector<std::string_view> BmpRowPieces(const PixelRows& pixels) {
+    std::vector<std::string_view> pieces;
+    AppendRowPieces(pixels, CheckedLayout(pixels), pieces);
+    return pieces;
+}
+
 void SaveBmp(const PixelRows& pixels, const std::string& path) {
     const BmpPieces bmp(pixels);
     WriteFileAtomically(path, bmp.Pieces(), Durability::ReplaceOnly);
 }
 
+PixelRows RowsOf(const Picture& picture) {
+    return {picture.Width(), picture.Height(), picture.BitsPerPixel(), picture.Row(0),
+            picture.Stride()};
+}
+
 void SaveBmp(const Picture& picture, const std::string& path) {
-    SaveBmp(PixelRows{picture.Width(), picture.Height(), picture.BitsPerPixel(), picture.Row(0),
-                      picture.Stride()},
-            path);
+    SaveBmp(RowsOf(picture), path);
 }
 
 } // namespace ternak

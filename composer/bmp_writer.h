@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ternak {
 
@@ -19,10 +21,18 @@ struct PixelRows {
     std::ptrdiff_t bytesPerLine = 0; // distance from one row's start to the next row's start
 };
 
+// The rows of a picture held in its own memory.
+PixelRows RowsOf(const Picture& picture);
+
 // The picture as an uncompressed BMP file: 54 header bytes, then the rows from the bottom up,
 // each padded with zero bytes to a multiple of 4. Raises Error when the description is not
 // usable or the picture is too large for the file's 32-bit size fields.
 std::string EncodeBmp(const PixelRows& pixels);
+
+// The parts of that file: the header for a picture of that size and depth, and the rows as
+// pieces of their memory and of padding. Raise Error as EncodeBmp does.
+std::string BmpHeader(int width, int height, int bitsPerPixel);
+std::vector<std::string_view> BmpRowPieces(const PixelRows& pixels);
 
 // Writes the picture as a BMP file, replacing the file whole or not at all; a desktop that
 // watches the file never reads half a picture. It is not waited for on the disk: the next update

@@ -1,6 +1,7 @@
 #include "composer/update_cycle.h"
 
 #include "common/errors.h"
+#include "composer/bmp_copy.h"
 #include "composer/bmp_writer.h"
 #include "composer/line_building.h"
 #include "composer/reminder_box.h"
@@ -21,8 +22,9 @@ UpdateOutcome RunUpdateCycle(EventTable& table, const Settings& settings,
     if (environment.painter == nullptr || environment.decoder == nullptr) {
         throw Error("The update was given no painter or no picture decoder");
     }
-    // The working picture lives for this update only.
-    Picture picture = LoadWallpaper(settings.wallpaperPath, *environment.decoder);
+    // The working picture lives for this update only. A BMP file that the output can copy is not
+    // loaded at all.
+    Wallpaper wallpaper = OpenWallpaper(settings.wallpaperPath, *environment.decoder);
 
     BoxPlacement placement;
     placement.x = ParseSettingNumber(settings.textX);
@@ -39,8 +41,13 @@ UpdateOutcome RunUpdateCycle(EventTable& table, const Settings& settings,
     outcome.datesAdvanced =
         BuildReminderLines(table, environment.dates, maxLength, settings.autoAdvance, lines);
 
-    DrawReminderBox(picture, lines, placement, *environment.painter);
-    SaveBmp(picture, settings.outputPath);
+    if (wallpaper.copyable) {
+        SaveWithReminderBox(*wallpaper.copyable, lines, placement, *environment.painter,
+                            settings.outputPath);
+    } else {
+        DrawReminderBox(wallpaper.picture, lines, placement, *environment.painter);
+        SaveBmp(wallpaper.picture, settings.outputPath);
+    }
     outcome.pictureWritten = true;
     if (environment.installer != nullptr) {
         try {

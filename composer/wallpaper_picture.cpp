@@ -1,10 +1,13 @@
 #include "composer/wallpaper_picture.h"
 
+#include "common/file_reader.h"
 #include "common/files.h"
 #include "composer/bmp_reader.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace ternak {
 namespace {
@@ -24,16 +27,29 @@ std::string ExtensionOf(const std::string& path) {
     return extension;
 }
 
+// The wallpaper, loaded unless `mayCopy` and the output can copy its file.
+Wallpaper Open(const std::string& path, const PictureDecoder& decoder, bool mayCopy) {
+    const std::string extension = ExtensionOf(path);
+    if (extension.empty() || extension == "bmp") {
+        auto file = std::make_unique<FileReader>(path);
+        if (const std::optional<BmpLayout> layout = ReadBmpLayout(*file)) {
+            if (mayCopy && RowsCopyable(*file, *layout)) {
+                return {CopyableBmp{std::move(file), *layout}, Picture()};
+            }
+            return {std::nullopt, ReadBmpRows(*file, *layout, 0, layout->height)};
+        }
+    }
+    return {std::nullopt, decoder.Decode(ReadWholeFile(path), extension, path)};
+}
+
 } // namespace
 
 Picture LoadWallpaper(const std::string& path, const PictureDecoder& decoder) {
-    const std::string extension = ExtensionOf(path);
-    if (extension.empty() || extension == "bmp") {
-        if (std::optional<Picture> picture = ReadUncompressedBmp(path)) {
-            return *std::move(picture);
-        }
-    }
-    return decoder.Decode(ReadWholeFile(path), extension, path);
+    return Open(path, decoder, false).picture;
+}
+
+Wallpaper OpenWallpaper(const std::string& path, const PictureDecoder& decoder) {
+    return Open(path, decoder, true);
 }
 
 } // namespace ternak

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "composer/bmp_copy.h"
 #include "composer/picture.h"
 #include "composer/picture_decoder.h"
 
+#include <optional>
 #include <string>
 
 namespace ternak {
@@ -14,5 +16,15 @@ namespace ternak {
 // Raises Error: "Unable to open file "<path>"", "Unknown picture extension",
 // "Unknown picture format", or the decoder's complaint about the file.
 Picture LoadWallpaper(const std::string& path, const PictureDecoder& decoder);
+
+// A wallpaper opened for an update: a BMP file that its output may copy, open, or else the picture
+// loaded as LoadWallpaper loads it.
+struct Wallpaper {
+    std::optional<CopyableBmp> copyable;
+    Picture picture;
+};
+
+// Opens the wallpaper, with LoadWallpaper's errors.
+Wallpaper OpenWallpaper(const std::string& path, const PictureDecoder& decoder);
 
 } // namespace ternak

@@ -1,4 +1,6 @@
 #include "common/errors.h"
+#include "composer/bmp_writer.h"
+#include "composer/reminder_box.h"
 #include "composer/update_cycle.h"
 #include "composer/wallpaper_picture.h"
 #include "events/table_builder.h"
@@ -84,6 +86,20 @@ TEST_F(UpdateCycleTest, DrawsSavesAndThenInstalls) {
     EXPECT_EQ(PixelAt(result, 20, 10), 0x000000u); // the box's corner (X - 10, Y - 10)
     EXPECT_EQ(PixelAt(result, 21, 11), 0xFFFF00u); // inside: 0x00FFFF is red and green
     EXPECT_EQ(PixelAt(result, 5, 5), 0xFFFFFFu);   // the wallpaper around it
+}
+
+// The wallpaper, a BMP of Qt's, is copied but for the box's rows: the bytes are those of the
+// picture loaded whole, drawn on and saved.
+TEST_F(UpdateCycleTest, WritesWhatDrawingOnTheWholePictureWrites) {
+    Run();
+    Picture picture = LoadWallpaper(settings.wallpaperPath, *decoder);
+    BoxPlacement placement;
+    placement.x = 30;
+    placement.y = 20;
+    placement.boxColor = settings.boxColor;
+    placement.font = settings.font;
+    DrawReminderBox(picture, lines, placement, *painter);
+    EXPECT_TRUE(folder.Read("out.bmp") == EncodeBmp(RowsOf(picture)));
 }
 
 TEST_F(UpdateCycleTest, ADesktopThatCannotBeToldIsReportedAndTheUpdateStillSucceeds) {

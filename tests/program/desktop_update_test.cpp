@@ -100,7 +100,9 @@ TEST_F(DesktopUpdateTest, StartUpDrawsTheDueEventsAndInstallsThePicture) {
                  Crlf({"h", ";;;0;Сегодня;15.03.2025;Да", ";;;0;Потом;20.03.2025;Да"}));
     Program().Start();
     EXPECT_TRUE(screen.reports.empty()) << screen.reports[0];
-    EXPECT_EQ(painter.opened, std::vector<std::string>{"Sans 10 at 120"});
+    // The wallpaper is copied but for the box's rows: one canvas measures the lines to find them,
+    // the other draws on them.
+    EXPECT_EQ(painter.opened, (std::vector<std::string>{"Sans 10 at 120", "Sans 10 at 120"}));
     EXPECT_EQ(painter.lines, std::vector<std::string>{"● Сегодня"});
     ASSERT_EQ(Program().Lines().LineCount(), 1);
     EXPECT_EQ(installer.installed, std::vector<std::string>{folder.Path("out.bmp")});
