@@ -117,10 +117,19 @@ void EventGrid::FinishEdit(EventTable::RowId edited) {
     }
     const int column = currentIndex().column();
     const int currentRow = CurrentRow();
+    const bool chooserOpen = chooser_->isVisible();
+    const bool editorOpen = Editing();
     const int eventRow = program_.EditFinished(*row, currentRow);
     // The current cell stays with its event when the rows were put in order.
     if (eventRow != currentRow) {
         ShowTableAt(eventRow, column);
+    }
+    // Showing the table anew closed the chooser or the editor the user had moved on to: it opens
+    // again where its cell went.
+    if (chooserOpen && !chooser_->isVisible()) {
+        OfferChooser(currentIndex());
+    } else if (editorOpen && !Editing()) {
+        edit(currentIndex());
     }
 }
 

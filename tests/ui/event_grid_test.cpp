@@ -336,7 +336,7 @@ void EventGridTest::endOfEditByMovingKeepsTheChosenEvent() {
     QCOMPARE(grid_->currentIndex().data().toString(), "25");
 }
 
-enum class EditEnd { Return, Tab, CtrlTab, ClickElsewhere, Chooser, WindowLosesFocus };
+enum class EditEnd { Return, Tab, ShiftTab, CtrlTab, ClickElsewhere, Chooser, WindowLosesFocus };
 Q_DECLARE_METATYPE(EditEnd)
 
 void EventGridTest::endOfEditEveryWay_data() {
@@ -346,6 +346,7 @@ void EventGridTest::endOfEditEveryWay_data() {
     // B's row moves above A's.
     QTest::newRow("Return") << EditEnd::Return << 1 << int(ColName);
     QTest::newRow("Tab") << EditEnd::Tab << 1 << int(ColNextDate);
+    QTest::newRow("Shift+Tab, to the cell before") << EditEnd::ShiftTab << 1 << int(ColLeadDays);
     QTest::newRow("Ctrl+Tab, which leaves the grid") << EditEnd::CtrlTab << 1 << int(ColName);
     QTest::newRow("a click on A's row") << EditEnd::ClickElsewhere << 2 << int(ColDay);
     QTest::newRow("a click on the row's flag: the chooser")
@@ -379,6 +380,9 @@ void EventGridTest::endOfEditEveryWay() {
     case EditEnd::Tab:
         QTest::keyClick(editor, Qt::Key_Tab);
         break;
+    case EditEnd::ShiftTab:
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
     case EditEnd::CtrlTab:
         QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
         break;
@@ -401,23 +405,37 @@ void EventGridTest::endOfEditEveryWay() {
     QVERIFY(DataChanged());
     CheckReports({});
     QCOMPARE(grid_->currentIndex(), Cell(row, column));
+    // The chooser the click opened, or the editor Shift+Tab opened, went with the row.
+    QCOMPARE(Chooser()->isVisible(), end == EditEnd::Chooser);
+    QCOMPARE(grid_->indexWidget(Cell(row, column)) != nullptr, end == EditEnd::ShiftTab);
+    if (end == EditEnd::Chooser) {
+        QCOMPARE(Chooser()->geometry(), grid_->visualRect(Cell(row, column)));
+        QTest::keyClick(Chooser(), Qt::Key_Down);
+        CheckRows({{"18", "", "", "", "B", "18.03.2025", "Нет"}, a});
+        QCOMPARE(grid_->currentIndex(), Cell(row, column));
+    }
 }
 
 void EventGridTest::chooserCommitsAChoice_data() {
+    QTest::addColumn<int>("row");
     QTest::addColumn<QString>("before");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("after");
-    QTest::newRow("closed reopened") << "Нет" << int(Qt::Key_Up) << "Да";
-    QTest::newRow("active closed") << "Да" << int(Qt::Key_Down) << "Нет";
-    QTest::newRow("empty gets the first item") << "" << int(Qt::Key_Down) << "Да";
+    QTest::newRow("closed reopened") << 2 << "Нет" << int(Qt::Key_Up) << "Да";
+    QTest::newRow("active closed") << 2 << "Да" << int(Qt::Key_Down) << "Нет";
+    QTest::newRow("empty gets the first item") << 2 << "" << int(Qt::Key_Down) << "Да";
+    QTest::newRow("in the first row") << 1 << "Да" << int(Qt::Key_Down) << "Нет";
 }
 
 void EventGridTest::chooserCommitsAChoice() {
+    QFETCH(int, row);
     QFETCH(QString, before);
     QFETCH(int, key);
     QFETCH(QString, after);
-    Show({{"1", "", "", "", "A", "01.04.2025", "Да"}, {"2", "", "", "", "B", "", Text(before)}});
-    const QModelIndex flag = Cell(2, ColActive);
+    Rows rows = {{"1", "", "", "", "A", "01.04.2025", "Да"}, {"2", "", "", "", "B", "", "Да"}};
+    rows[static_cast<std::size_t>(row - 1)][ColActive] = Text(before);
+    Show(rows);
+    const QModelIndex flag = Cell(row, ColActive);
     grid_->setCurrentIndex(flag);
     QComboBox* chooser = Chooser();
     QVERIFY(chooser->isVisible());
@@ -427,9 +445,11 @@ void EventGridTest::chooserCommitsAChoice() {
     QCOMPARE(chooser->currentText(), before);
 
     QTest::keyClick(chooser, Qt::Key(key));
-    QCOMPARE(CellText(ColActive, 2), after);
+    QCOMPARE(CellText(ColActive, row), after);
     QVERIFY(chooser->isHidden());
     QVERIFY(grid_->hasFocus());
+    // The current cell stays where the choice was made.
+    QCOMPARE(grid_->currentIndex(), flag);
     QCOMPARE(flag.data(Qt::BackgroundRole).isValid(), after == "Нет");
     QCOMPARE(CellText(ColNextDate, 2), ""); // not normalised
     QVERIFY(!DataChanged());
