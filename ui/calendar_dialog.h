@@ -7,8 +7,9 @@ class QWidget;
 namespace ternak::ui {
 
 // The calendar dialog: shows a modal calendar at `initial`. Confirming it, or double-clicking a
-// day, gives the chosen date; cancelling or closing it gives `initial` back. Its calendar carries
-// the object name "calendar", its buttons "buttons".
+// day, gives the chosen date; cancelling or closing it gives `initial` back. A year typed into the
+// calendar's year field moves the chosen day into that year; Enter there keeps the dialog open.
+// Its calendar carries the object name "calendar", its buttons "buttons".
 Date PickDate(QWidget* parent, Date initial);
 
 } // namespace ternak::ui

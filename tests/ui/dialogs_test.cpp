@@ -20,9 +20,11 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace ternak;
 using namespace ternak::ui;
@@ -120,6 +122,8 @@ private slots:
 
     void pickDate_data();
     void pickDate();
+    void pickDateTypedYear_data();
+    void pickDateTypedYear();
     void calendarCaptions();
 
     void siteLinkLook();
@@ -428,6 +432,66 @@ void DialogsTest::pickDate() {
     const Date picked = ternak::ui::PickDate(nullptr, ToDate(initial));
 
     QCOMPARE(shown, initial);
+    QCOMPARE(ToQDate(picked), expected);
+}
+
+enum class YearTyped { Enter, EnterTwice, ThenOk };
+
+void DialogsTest::pickDateTypedYear_data() {
+    QTest::addColumn<QDate>("initial");
+    QTest::addColumn<YearTyped>("then");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("Enter, then OK") << QDate(2016, 1, 1) << YearTyped::Enter << QDate(2031, 1, 1);
+    QTest::newRow("Enter again chooses the day")
+        << QDate(2016, 5, 17) << YearTyped::EnterTwice << QDate(2031, 5, 17);
+    QTest::newRow("OK at once") << QDate(2016, 1, 1) << YearTyped::ThenOk << QDate(2031, 1, 1);
+    QTest::newRow("29 February into a common year")
+        << QDate(2024, 2, 29) << YearTyped::Enter << QDate(2031, 2, 28);
+}
+
+// The year typed into the calendar's year field is the year of the date chosen; Enter there
+// takes the year and leaves the dialog open.
+void DialogsTest::pickDateTypedYear() {
+    QFETCH(QDate, initial);
+    QFETCH(YearTyped, then);
+    QFETCH(QDate, expected);
+
+    bool openAfterEnter = false;
+    QDate selectedAfterEnter;
+    WhenOpens<QDialog>([&](QDialog& dialog) {
+        auto* calendar = dialog.findChild<QCalendarWidget*>(QStringLiteral("calendar"));
+        auto* yearButton = dialog.findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+        auto* yearEdit = dialog.findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+        if (calendar == nullptr || yearButton == nullptr || yearEdit == nullptr) {
+            dialog.reject();
+            return;
+        }
+        QTest::mouseClick(yearButton, Qt::LeftButton);
+        QTRY_VERIFY(yearEdit->hasFocus());
+        yearEdit->selectAll();
+        QTest::keyClicks(yearEdit, "2031");
+        if (then == YearTyped::ThenOk) {
+            QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+            return;
+        }
+        QTest::keyClick(yearEdit, Qt::Key_Return);
+        openAfterEnter = dialog.isVisible();
+        selectedAfterEnter = calendar->selectedDate();
+        if (!openAfterEnter) {
+            return;
+        }
+        if (then == YearTyped::EnterTwice) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else {
+            Click(dialog, QDialogButtonBox::Ok);
+        }
+    });
+    const Date picked = ternak::ui::PickDate(nullptr, ToDate(initial));
+
+    if (then != YearTyped::ThenOk) {
+        QVERIFY(openAfterEnter);
+        QCOMPARE(selectedAfterEnter, expected);
+    }
     QCOMPARE(ToQDate(picked), expected);
 }
 
