@@ -61,6 +61,8 @@ bool EditTextFont(QWidget* parent, TextFont& font) {
     chooser->setObjectName(QStringLiteral("fontChooser"));
     chooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     chooser->setWindowFlags(Qt::Widget);
+    // What the dialog made of the font: a face the system lacks shows as another one.
+    const QFont shown = chooser->currentFont();
 
     Color color = font.color; // stays DefaultColor unless the user picks one
     auto* colorButton = new QPushButton(QStringLiteral("Цвет..."), &dialog);
@@ -90,14 +92,23 @@ bool EditTextFont(QWidget* parent, TextFont& font) {
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
+    // Only what the user changed is taken: the stand-in face of a missing one, or the face and
+    // size the platform default stands for, must not replace the setting.
     const QFont chosen = chooser->currentFont();
-    font.name = chosen.family().toStdString();
-    font.size = chosen.pointSize();
+    const auto takeChanged = [](auto& setting, const auto& before, const auto& after) {
+        if (after != before) {
+            setting = after;
+        }
+    };
+    if (chosen.family() != shown.family()) {
+        font.name = chosen.family().toStdString();
+    }
+    takeChanged(font.size, shown.pointSize(), chosen.pointSize());
+    takeChanged(font.bold, shown.bold(), chosen.bold());
+    takeChanged(font.italic, shown.italic(), chosen.italic());
+    takeChanged(font.underline, shown.underline(), chosen.underline());
+    takeChanged(font.strikeOut, shown.strikeOut(), chosen.strikeOut());
     font.color = color;
-    font.bold = chosen.bold();
-    font.italic = chosen.italic();
-    font.underline = chosen.underline();
-    font.strikeOut = chosen.strikeOut();
     return true;
 }
 

@@ -115,6 +115,8 @@ private slots:
     void fontDialogConfirmedUntouched_data();
     void fontDialogConfirmedUntouched();
     void fontDialogKeepsDefaultColorUnlessPicked();
+    void fontDialogTakesOnlyWhatTheUserChanged_data();
+    void fontDialogTakesOnlyWhatTheUserChanged();
 
     void colorDialogCustomColors();
     void colorDialogExec_data();
@@ -305,6 +307,12 @@ void DialogsTest::fontDialogEdits() {
 void DialogsTest::fontDialogConfirmedUntouched_data() {
     QTest::addColumn<TextFont>("font");
     QTest::newRow("plain") << TextFont{"DejaVu Sans", 12, 0x000000, false, false, false, false};
+    // The dialog shows another face in their place.
+    QTest::newRow("a face the system lacks")
+        << TextFont{"Ternak Missing Face", 14, DefaultColor, false, false, false, false};
+    QTest::newRow("bold in a face the system lacks")
+        << TextFont{"Ternak Missing Face", 9, 0x0000FF, true, false, false, false};
+    QTest::newRow("the platform default") << TextFont{};
     QTest::newRow("bold") << TextFont{"DejaVu Sans", 8, 0x00FF00, true, false, false, false};
     QTest::newRow("italic") << TextFont{"DejaVu Serif", 11, 0x0080FF, false, true, false, false};
     QTest::newRow("bold italic, lines")
@@ -325,9 +333,73 @@ void DialogsTest::fontDialogKeepsDefaultColorUnlessPicked() {
     TextFont font;
     QVERIFY(EditTextFont(nullptr, font));
     QCOMPARE(font.color, DefaultColor);
-    // Confirming turns the platform default into the face and size it stands for.
-    QCOMPARE(QString::fromStdString(font.name), QApplication::font().family());
-    QCOMPARE(font.size, QApplication::font().pointSize());
+    // Confirming alone keeps the platform default, whatever face and size it stands for here.
+    QCOMPARE(QString::fromStdString(font.name), QStringLiteral("default"));
+    QCOMPARE(font.size, 0);
+}
+
+enum class FontEdit { Size, Bold, Italic, Underline, Face };
+
+void DialogsTest::fontDialogTakesOnlyWhatTheUserChanged_data() {
+    QTest::addColumn<TextFont>("font");
+    QTest::addColumn<FontEdit>("edit");
+    QTest::addColumn<TextFont>("expected");
+    const TextFont missing{"Ternak Missing Face", 14, 0x0000FF, false, false, false, false};
+    TextFont bigger = missing;
+    bigger.size = 20;
+    QTest::newRow("size") << missing << FontEdit::Size << bigger;
+    // The stand-in of a missing face may have no bold style to choose.
+    const TextFont sans{"DejaVu Sans", 14, 0x0000FF, false, false, false, false};
+    TextFont bold = sans;
+    bold.bold = true;
+    QTest::newRow("bold") << sans << FontEdit::Bold << bold;
+    TextFont italic = missing;
+    italic.italic = true;
+    QTest::newRow("italic") << missing << FontEdit::Italic << italic;
+    TextFont underlined = missing;
+    underlined.underline = true;
+    QTest::newRow("underline") << missing << FontEdit::Underline << underlined;
+    TextFont serif = missing;
+    serif.name = "DejaVu Serif";
+    QTest::newRow("face") << missing << FontEdit::Face << serif;
+    TextFont defaultBigger;
+    defaultBigger.size = 20;
+    QTest::newRow("size of the platform default") << TextFont{} << FontEdit::Size << defaultBigger;
+}
+
+// A face the system lacks is shown as another one; the stored name stays unless the user chose
+// another face, and so does every other part of the font the user did not touch.
+void DialogsTest::fontDialogTakesOnlyWhatTheUserChanged() {
+    QFETCH(TextFont, font);
+    QFETCH(FontEdit, edit);
+    QFETCH(TextFont, expected);
+    WhenOpens<QDialog>([edit](QDialog& dialog) {
+        if (auto* chooser = dialog.findChild<QFontDialog*>(QStringLiteral("fontChooser"))) {
+            QFont edited = chooser->currentFont();
+            switch (edit) {
+            case FontEdit::Size:
+                edited.setPointSize(20);
+                break;
+            case FontEdit::Bold:
+                edited.setStyleName(QStringLiteral("Bold"));
+                break;
+            case FontEdit::Italic:
+                edited.setItalic(true);
+                break;
+            case FontEdit::Underline:
+                edited.setUnderline(true);
+                break;
+            case FontEdit::Face:
+                edited = QFont(QStringLiteral("DejaVu Serif"), edited.pointSize());
+                edited.setStyleName(QStringLiteral("Book"));
+                break;
+            }
+            chooser->setCurrentFont(edited);
+        }
+        Click(dialog, QDialogButtonBox::Ok);
+    });
+    QVERIFY(EditTextFont(nullptr, font));
+    CompareFonts(font, expected);
 }
 
 void DialogsTest::colorDialogCustomColors() {

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -247,6 +248,27 @@ private slots:
         QCOMPARE(offered, QColor(Qt::black));
         QCOMPARE(window->findChild<ColorSwatch*>("Shape1")->BrushColor(), 0x563412);
         QVERIFY(window->Program().DataChanged());
+    }
+
+    // The first start's face, Arial, is seldom installed on Linux: the dialog shows another.
+    void theFontDialogConfirmedAsItOpenedKeepsTheFont() {
+        std::filesystem::remove(folder_->Path("ternak.ini"));
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        const TextFont before = window->Program().CurrentSettings().font;
+        QCOMPARE(before.name, std::string("Arial"));
+        bool confirmed = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                if (auto* buttons = dialog->findChild<QDialogButtonBox*>("buttons")) {
+                    buttons->button(QDialogButtonBox::Ok)->click();
+                    confirmed = true;
+                }
+            }
+        });
+        Click(*window, "Button2");
+        QVERIFY(confirmed);
+        QVERIFY(window->Program().CurrentSettings().font == before);
     }
 
     void closingSavesAndAFailedSaveKeepsTheProgram() {
