@@ -3,6 +3,7 @@
 #include "events/event_table.h"
 #include "ui/object_names.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -37,8 +38,11 @@ QString FlagChooser::Choice() const {
 
 void FlagChooser::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
-    // Opening the drop-down list takes the focus for a moment; that is no leaving.
-    if (event->reason() != Qt::PopupFocusReason && isVisible()) {
+    // The open list takes the focus, first for the popup and then for its items, and another
+    // window may take it for a while: none of that leaves the chooser.
+    const bool left = event->reason() != Qt::PopupFocusReason &&
+                      event->reason() != Qt::ActiveWindowFocusReason && !view()->isVisible();
+    if (left && isVisible()) {
         emit committed(Choice());
     }
 }

@@ -75,6 +75,7 @@ private slots:
     void chooserCommitsAChoice();
     void chooserLeftWithoutChoice_data();
     void chooserLeftWithoutChoice();
+    void chooserStaysWhileTheWindowIsAway();
     void chooserHiddenForOtherColumns_data();
     void chooserHiddenForOtherColumns();
     void chooserFollowsScrolling();
@@ -419,12 +420,14 @@ void EventGridTest::endOfEditEveryWay() {
 void EventGridTest::chooserCommitsAChoice_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("before");
-    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("key"); // 0: the item is clicked in the chooser's list
     QTest::addColumn<QString>("after");
     QTest::newRow("closed reopened") << 2 << "Нет" << int(Qt::Key_Up) << "Да";
     QTest::newRow("active closed") << 2 << "Да" << int(Qt::Key_Down) << "Нет";
     QTest::newRow("empty gets the first item") << 2 << "" << int(Qt::Key_Down) << "Да";
     QTest::newRow("in the first row") << 1 << "Да" << int(Qt::Key_Down) << "Нет";
+    QTest::newRow("clicked in its list") << 2 << "Да" << 0 << "Нет";
+    QTest::newRow("clicked in its list in the first row") << 1 << "Нет" << 0 << "Да";
 }
 
 void EventGridTest::chooserCommitsAChoice() {
@@ -444,7 +447,20 @@ void EventGridTest::chooserCommitsAChoice() {
     QCOMPARE(chooser->geometry(), grid_->visualRect(flag));
     QCOMPARE(chooser->currentText(), before);
 
-    QTest::keyClick(chooser, Qt::Key(key));
+    if (key != 0) {
+        QTest::keyClick(chooser, Qt::Key(key));
+    } else {
+        // The first click opens the list.
+        QTest::mouseClick(chooser, Qt::LeftButton);
+        QAbstractItemView* list = chooser->view();
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(chooser->isVisible());
+        const QRect item = list->visualRect(list->model()->index(chooser->findText(after), 0))
+                               .intersected(list->viewport()->rect());
+        // The list takes no click as quick as the second of a double click.
+        QTest::qWait(QApplication::doubleClickInterval());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    }
     QCOMPARE(CellText(ColActive, row), after);
     QVERIFY(chooser->isHidden());
     QVERIFY(grid_->hasFocus());
@@ -471,6 +487,22 @@ void EventGridTest::chooserLeftWithoutChoice() {
     QVERIFY(Chooser()->isHidden());
     QCOMPARE(CellText(ColActive, 1), before);
     QVERIFY(!DataChanged());
+}
+
+void EventGridTest::chooserStaysWhileTheWindowIsAway() {
+    Show({{"1", "", "", "", "A", "", "Нет"}});
+    grid_->setCurrentIndex(Cell(1, ColActive));
+    QVERIFY(Chooser()->hasFocus());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(Chooser()->isVisible());
+    grid_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(grid_.get()));
+    QVERIFY(Chooser()->hasFocus());
+    QTest::keyClick(Chooser(), Qt::Key_Up);
+    QCOMPARE(CellText(ColActive, 1), "Да");
 }
 
 void EventGridTest::chooserHiddenForOtherColumns_data() {
