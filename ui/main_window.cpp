@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -76,6 +77,8 @@ MainWindow::MainWindow(program::ProgramEnvironment environment, QWidget* parent)
     // A tool window: no taskbar button, the notification-area icon stands for the program.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
+    // Centred on the desktop before it is first shown: start-up's messages are centred on it.
+    move(screen()->availableGeometry().center() - rect().center());
     // The layout counts pixels for a 12-pixel interface font, narrower than most Linux defaults.
     QFont compact = font();
     compact.setPixelSize(11);

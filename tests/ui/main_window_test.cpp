@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +48,8 @@ public:
     }
     const QString& Text() const { return text_; }
     bool Seen() const { return seen_; }
+    // Where the box stood on the screen.
+    const QRect& Geometry() const { return geometry_; }
 
 private:
     void Answer() {
@@ -57,6 +60,7 @@ private:
         timer_.stop();
         seen_ = true;
         text_ = box->windowTitle() + "|" + box->text();
+        geometry_ = box->geometry();
         if (button_ == QMessageBox::Escape) {
             box->reject();
         } else {
@@ -67,6 +71,7 @@ private:
     QMessageBox::StandardButton button_;
     QTimer timer_;
     QString text_;
+    QRect geometry_;
     bool seen_ = false;
 };
 
@@ -140,6 +145,24 @@ private slots:
         QCOMPARE(window->findChild<ColorSwatch*>("Shape1")->BrushColor(), 0x80FFFF);
         QCOMPARE(window->findChild<QTableView*>("StringGrid1")->model()->rowCount(), 1);
         QVERIFY(!window->Program().DataChanged());
+    }
+
+    // Start-up asks before the window is first shown: the box is centred all the same.
+    void theFirstStartsRequestAndTheWindowAreCentred() {
+        std::filesystem::remove(folder_->Path("ternak.ini"));
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow(false);
+        QVERIFY(request.Seen());
+        const QPoint centre = window->screen()->availableGeometry().center();
+        // Qt places a box by a guess of the frame, up to 40 pixels off.
+        const auto near = [&](const QRect& shown) {
+            return (shown.center() - centre).manhattanLength() <= 50;
+        };
+        QVERIFY2(
+            near(request.Geometry()),
+            qPrintable(
+                QString("box at %1,%2").arg(request.Geometry().x()).arg(request.Geometry().y())));
+        QVERIFY(near(window->geometry()));
     }
 
     void theControlsPassTheUsersEditsOn() {
