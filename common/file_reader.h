@@ -30,8 +30,11 @@ public:
     bool Unchanged() const;
 
     // Fills `buffer` with `size` bytes from `offset`; false when the file holds fewer or cannot be
-    // read.
+    // read, or is closed.
     bool ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const;
+
+    // Lets go of the file before the reader's end: Windows replaces no file that is open.
+    void Close();
 
 private:
     std::string path_;

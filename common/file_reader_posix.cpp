@@ -39,7 +39,14 @@ FileReader::FileReader(const std::string& path) : path_(path) {
 }
 
 FileReader::~FileReader() {
-    close(static_cast<int>(file_));
+    Close();
+}
+
+void FileReader::Close() {
+    if (file_ >= 0) {
+        close(static_cast<int>(file_));
+        file_ = -1;
+    }
 }
 
 bool FileReader::Unchanged() const {

@@ -53,7 +53,14 @@ bool FileReader::Unchanged() const {
 }
 
 FileReader::~FileReader() {
-    CloseHandle(Handle(file_));
+    Close();
+}
+
+void FileReader::Close() {
+    if (Handle(file_) != INVALID_HANDLE_VALUE) {
+        CloseHandle(Handle(file_));
+        file_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+    }
 }
 
 bool FileReader::ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const {

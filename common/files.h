@@ -75,10 +75,12 @@ private:
 // A new content made mostly of another file's bytes: `head`, then `size` bytes of `source` from
 // `offset`, then whatever `patch` writes over them. Where the system can copy between files
 // itself, the bytes do not pass through the program, and `patch` runs on the calling thread
-// while they are copied: what differs is worked out in the time the copy takes anyway.
+// while they are copied: what differs is worked out in the time the copy takes anyway. The
+// source may be read until `patch` returns; it is closed before the new content takes the
+// file's place, which it may be itself.
 struct CopiedContent {
     std::string_view head;
-    const FileReader& source;
+    FileReader& source;
     std::uint64_t offset = 0;
     std::uint64_t size = 0;
     std::function<void(ContentPatcher&)> patch;

@@ -411,6 +411,7 @@ void WriteFileAtomically(const std::string& path, const CopiedContent& content,
     // Rewriting in place reads the whole content first: the source may be the target itself.
     if (!temp) {
         const std::string bytes = ContentInMemory(content);
+        content.source.Close();
         const std::string_view whole(bytes);
         WriteInPlace(target.path, std::span(&whole, 1), durable, createError);
         return;
@@ -421,6 +422,7 @@ void WriteFileAtomically(const std::string& path, const CopiedContent& content,
         temp->Discard();
         throw;
     }
+    content.source.Close();
     if (!PutInPlace(*temp, target, durable, createError)) {
         std::string bytes;
         try {

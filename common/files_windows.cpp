@@ -1,4 +1,5 @@
 #include "common/errors.h"
+#include "common/file_reader.h"
 #include "common/files.h"
 #include "common/sibling_temp.h"
 
@@ -120,6 +121,7 @@ void WriteFileAtomically(const std::string& path, const CopiedContent& content,
     // Windows has the content whole in memory: one read of the source, patched there. Its own
     // copy calls would save that read but not the write.
     const std::string bytes = ContentInMemory(content);
+    content.source.Close();
     const std::string_view whole(bytes);
     WriteFileAtomically(path, std::span(&whole, 1), durability);
 }

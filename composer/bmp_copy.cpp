@@ -48,10 +48,10 @@ bool RowsCopyable(const FileReader& file, const BmpLayout& layout) {
            ZeroPadding(file, layout);
 }
 
-void SaveWithReminderBox(const CopyableBmp& wallpaper, const ReminderLines& lines,
+void SaveWithReminderBox(CopyableBmp& wallpaper, const ReminderLines& lines,
                          const BoxPlacement& placement, const Painter& painter,
                          const std::string& outputPath) {
-    const FileReader& file = *wallpaper.file;
+    FileReader& file = *wallpaper.file;
     const BmpLayout& layout = wallpaper.layout;
     const std::string header = BmpHeader(layout.width, layout.height, layout.bitsPerPixel);
     const auto imageSize = static_cast<std::uint64_t>(layout.rowBytes) * layout.height;

@@ -162,7 +162,7 @@ TEST(WriteFileAtomicallyPermissionTest, CopiedContentIsRewrittenInPlaceFromItsOw
     const std::string path = folder.Write("picture", "0123456789");
     ASSERT_EQ(chmod(folder.Path("").c_str(), 0555), 0);
     {
-        const FileReader source(path);
+        FileReader source(path);
         const auto patch = [](ContentPatcher& patcher) {
             const std::string_view bytes = "X";
             patcher.WriteAt(1, std::span(&bytes, 1));

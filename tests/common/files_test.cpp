@@ -217,7 +217,7 @@ std::function<void(ContentPatcher&)> Writing(std::vector<Patch> patches) {
 
 TEST(WriteFileAtomically, CopiedContentIsTheHeadAndTheSourcesBytesWithThePatchesOver) {
     TempFolder folder;
-    const FileReader source(folder.Write("source", "0123456789abcdefghij"));
+    folder.Write("source", "0123456789abcdefghij");
     struct Case {
         const char* what;
         std::string_view head;
@@ -239,6 +239,7 @@ TEST(WriteFileAtomically, CopiedContentIsTheHeadAndTheSourcesBytesWithThePatches
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        FileReader source(folder.Path("source"));
         WriteFileAtomically(folder.Path("out"),
                             CopiedContent{c.head, source, c.offset, c.size, Writing(c.patches)});
         EXPECT_EQ(folder.Read("out"), c.expected);
@@ -246,10 +247,11 @@ TEST(WriteFileAtomically, CopiedContentIsTheHeadAndTheSourcesBytesWithThePatches
     }
 }
 
+// The source is let go before the new content takes its place: Windows replaces no open file.
 TEST(WriteFileAtomically, CopiedContentMayReplaceItsOwnSource) {
     TempFolder folder;
     const std::string path = folder.Write("picture", "0123456789");
-    const FileReader source(path);
+    FileReader source(path);
     WriteFileAtomically(path, CopiedContent{"ab", source, 4, 6, Writing({{0, {"A"}}})});
     EXPECT_EQ(folder.Read("picture"), "Ab456789");
     EXPECT_EQ(folder.Names(), std::set<std::string>{"picture"});
@@ -295,7 +297,7 @@ TEST(WriteFileAtomically, FailedCopiedContentLeavesTheOldFile) {
         TempFolder folder;
         const std::string sourcePath = folder.Write("source", "0123456789");
         const std::string path = folder.Write("out", "old");
-        const FileReader source(sourcePath);
+        FileReader source(sourcePath);
         if (c.change) {
             c.change(sourcePath);
         }
@@ -316,7 +318,7 @@ TEST(WriteFileAtomically, FailedCopiedContentLeavesTheOldFile) {
 
 TEST(WriteFileAtomically, WhatAPatchRaisesEndsTheWriteAndTheOldFileStays) {
     TempFolder folder;
-    const FileReader source(folder.Write("source", "0123456789"));
+    FileReader source(folder.Write("source", "0123456789"));
     const std::string path = folder.Write("out", "old");
     const auto failing = [](ContentPatcher&) { throw Error("no font"); };
     try {

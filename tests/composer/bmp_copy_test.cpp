@@ -222,7 +222,7 @@ TEST_P(CopiedWallpaperBytes, AreThoseOfTheWholeUpdate) {
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.what);
         const ReminderLines lines = LinesOf(box.lines);
-        const Wallpaper wallpaper = OpenWallpaper(path, *decoder_);
+        Wallpaper wallpaper = OpenWallpaper(path, *decoder_);
         ASSERT_TRUE(wallpaper.copyable);
         SaveWithReminderBox(*wallpaper.copyable, lines, box.placement, *painter_,
                             folder.Path("out.bmp"));
@@ -274,7 +274,7 @@ TEST(SaveWithReminderBox, AWallpaperThatChangesMeanwhileFailsAndLeavesTheOldOutp
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         folder.Write("wall.bmp", BmpFile{}.Bytes());
-        const Wallpaper wallpaper = OpenWallpaper(wall, *decoder);
+        Wallpaper wallpaper = OpenWallpaper(wall, *decoder);
         ASSERT_TRUE(wallpaper.copyable);
         c.change(wall);
         try {
