@@ -8,6 +8,7 @@
 #include "platform/today.h"
 #include "platform/wallpaper_installer.h"
 #include "ui/main_window.h"
+#include "ui/qt_translations.h"
 #include "ui/window_instance.h"
 
 #include <iostream>
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     ternak::platform::ReturnLargeBlocksOnFree();
     QApplication application(argc, argv);
     QApplication::setApplicationName("ternak");
+    ternak::ui::InstallQtRussianTranslation(application);
     // Hiding the window into the notification area must not end the program; closing it does.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -5,7 +5,9 @@
 # questions.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libx11-dev libglib2.0-dev fonts-dejavu-core)
+# Qt's own Russian texts (standard buttons and dialogs) come with its translations.
+packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libx11-dev libglib2.0-dev
+    fonts-dejavu-core)
 case "${1:-}" in
 --tests)
     # The desktops' settings schemas, for the tests of the installers that write them.

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -68,6 +69,8 @@ Date PickDate(QWidget* parent, Date initial) {
 
     auto* calendar = new QCalendarWidget(&dialog);
     calendar->setObjectName(QStringLiteral("calendar"));
+    // Month and day names in Russian, as the rest of the window, whatever the user's locale.
+    calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     // Dates outside the years 1 to 9999 have no place in the event table.
     calendar->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
     calendar->setSelectedDate(ToQDate(initial));

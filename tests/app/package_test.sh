@@ -22,6 +22,8 @@ for dependency in libc6 libstdc++6 libqt6widgets6 libqt6network6 libx11-6; do
     field Depends | tr ',' '\n' | awk '{ print $1 }' | grep -qxF "$dependency" ||
         fail "Depends lacks $dependency: $(field Depends)"
 done
+field Recommends | tr ',' '\n' | awk '{ print $1 }' | grep -qxF qt6-translations-l10n ||
+    fail "Recommends lacks Qt's translations: $(field Recommends)"
 [[ -n $(field Description) && -n $(field Maintainer) && $(field Section) == utils ]] ||
     fail "Description, Maintainer or Section missing"
 

@@ -570,7 +570,15 @@ void DialogsTest::pickDateTypedYear() {
 void DialogsTest::calendarCaptions() {
     QString ok;
     QString cancel;
+    QString month;
+    // A user's locale that is not Russian.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     WhenOpens<QDialog>([&](QDialog& dialog) {
+        if (auto* button =
+                dialog.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))) {
+            month = button->text();
+        }
         if (QPushButton* button = DialogButton(dialog, QDialogButtonBox::Ok)) {
             ok = button->text();
         }
@@ -580,7 +588,9 @@ void DialogsTest::calendarCaptions() {
         Click(dialog, QDialogButtonBox::Cancel);
     });
     ternak::ui::PickDate(nullptr, ToDate(QDate(2016, 1, 1)));
+    QLocale::setDefault(before);
 
+    QCOMPARE(month, QStringLiteral("январь"));
     QCOMPARE(ok, QStringLiteral(u"&\u041E\u041A")); // Cyrillic O and K
     QCOMPARE(cancel, QStringLiteral(u"\u041E\u0442\u043C\u0435\u043D\u0430"));
 }

@@ -7,6 +7,7 @@
 #include "common/temp_folder.h"
 #include "ui/color_swatch.h"
 #include "ui/main_window.h"
+#include "ui/qt_translations.h"
 
 #include <filesystem>
 
@@ -17,8 +18,10 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -47,6 +50,8 @@ public:
         timer_.start();
     }
     const QString& Text() const { return text_; }
+    // The box's buttons, as they read.
+    const QStringList& ButtonTexts() const { return buttonTexts_; }
     bool Seen() const { return seen_; }
     // Where the box stood on the screen.
     const QRect& Geometry() const { return geometry_; }
@@ -61,6 +66,9 @@ private:
         seen_ = true;
         text_ = box->windowTitle() + "|" + box->text();
         geometry_ = box->geometry();
+        for (const QAbstractButton* button : box->buttons()) {
+            buttonTexts_ << button->text();
+        }
         if (button_ == QMessageBox::Escape) {
             box->reject();
         } else {
@@ -72,6 +80,7 @@ private:
     QTimer timer_;
     QString text_;
     QRect geometry_;
+    QStringList buttonTexts_;
     bool seen_ = false;
 };
 
@@ -120,6 +129,12 @@ private:
     }
 
 private slots:
+    void initTestCase() {
+        // As the program does, under a user's locale that is not Russian.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(InstallQtRussianTranslation(*QCoreApplication::instance()));
+    }
+
     void init() {
         folder_ = std::make_unique<testing::TempFolder>();
         appDir_ = folder_->Path("");
@@ -163,6 +178,28 @@ private slots:
             qPrintable(
                 QString("box at %1,%2").arg(request.Geometry().x()).arg(request.Geometry().y())));
         QVERIFY(near(window->geometry()));
+    }
+
+    void qtsOwnTextsAreRussian() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow(false);
+        window->findChild<QLineEdit*>("Edit1")->setText("55");
+        ModalAnswer question(QMessageBox::No);
+        Click(*window, "Button5");
+        QVERIFY(question.Seen());
+        QStringList buttons = question.ButtonTexts();
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"&Да", "&Нет"}));
+
+        QString title;
+        QTimer::singleShot(0, [&] {
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                title = files->windowTitle();
+                files->reject();
+            }
+        });
+        Click(*window, "Button1");
+        QCOMPARE(title, QString("Открыть"));
     }
 
     void theControlsPassTheUsersEditsOn() {
