@@ -457,8 +457,9 @@ void EventGridTest::chooserCommitsAChoice() {
         QVERIFY(chooser->isVisible());
         const QRect item = list->visualRect(list->model()->index(chooser->findText(after), 0))
                                .intersected(list->viewport()->rect());
-        // The list takes no click as quick as the second of a double click.
-        QTest::qWait(QApplication::doubleClickInterval());
+        // The list takes no click as quick as the second of a double click; its timer for that
+        // may run late.
+        QTest::qWait(2 * QApplication::doubleClickInterval());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
     }
     QCOMPARE(CellText(ColActive, row), after);
