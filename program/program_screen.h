@@ -46,6 +46,8 @@ public:
     virtual void ShowStartUpFont(const std::string& text) = 0;
     // The event grid shows the table anew: rows may have changed, moved, come or gone.
     virtual void RefreshGrid() = 0;
+    // The grid's current cell becomes that cell of the table.
+    virtual void SelectCell(int row, int column) = 0;
 
     // The window: visible and in front; out of sight, with the program going on in the
     // notification area; minimised; hidden once it has been shown and painted.

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "composer/update_cycle.h"
 #include "program/error_report_text.h"
+#include "program/failing_cell.h"
 
 namespace ternak::program {
 namespace {
@@ -39,19 +40,29 @@ DateContext ReminderProgram::Dates() const {
     return {environment_.today(), environment_.dateFormat};
 }
 
-void ReminderProgram::Report(const std::exception& failure) {
+bool ReminderProgram::Report(const std::exception& failure) {
     if (screen_.ReportError(ErrorReportText(FailureMessage(failure))) ==
         ErrorReportChoice::EndProgram) {
         screen_.EndProgramAtOnce();
+        return false;
     }
+    return true;
 }
 
-bool ReminderProgram::ChangeTable(const std::function<void()>& step) {
+bool ReminderProgram::ChangeTable(const std::function<void()>& step,
+                                  std::optional<int> failingCellFrom) {
     try {
         step();
     } catch (const std::exception& failure) {
         screen_.RefreshGrid();
-        Report(failure);
+        if (Report(failure) && failingCellFrom &&
+            dynamic_cast<const ConversionError*>(&failure) != nullptr) {
+            // The user sees where the work stopped, to correct the cell.
+            if (const std::optional<CellPosition> cell =
+                    FailingCell(table_, Dates(), failure.what(), *failingCellFrom)) {
+                screen_.SelectCell(cell->row, cell->column);
+            }
+        }
         return false;
     }
     screen_.RefreshGrid();
@@ -128,10 +139,12 @@ void ReminderProgram::UpdateDesktop() {
     update.painter = environment_.painter;
     update.decoder = environment_.decoder;
     // A desktop that cannot be told is not reported: the picture is written all the same.
-    ChangeTable([&] {
-        files_.MakeFolderFor(settings_.outputPath);
-        RunUpdateCycle(table_, settings_, update, lines_);
-    });
+    ChangeTable(
+        [&] {
+            files_.MakeFolderFor(settings_.outputPath);
+            RunUpdateCycle(table_, settings_, update, lines_);
+        },
+        1);
 }
 
 bool ReminderProgram::SaveAll() {

@@ -116,12 +116,16 @@ private:
     // Yes: the window's events stay and the file's go to a backup; No: the other way round.
     bool AskKeepWindowEvents();
     void ReloadEvents();
+    void RunRowOperation(RowOperation operation, int row);
     void ShowBackupNotices(const std::optional<std::string>& windowEvents,
                            const std::optional<std::string>& storedEvents);
     // Runs a step that may change the table; the grid shows what it left, and a failure is
-    // reported. True when the step went through.
-    bool ChangeTable(const std::function<void()>& step);
-    void Report(const std::exception& failure);
+    // reported. With `failingCellFrom`, a cell that did not convert becomes the current one after
+    // the report, looked for in that row first. True when the step went through.
+    bool ChangeTable(const std::function<void()>& step,
+                     std::optional<int> failingCellFrom = std::nullopt);
+    // False when the user chose to end the program.
+    bool Report(const std::exception& failure);
     std::string& SettingTextOf(SettingText setting);
 
     ProgramEnvironment environment_;

@@ -83,29 +83,31 @@ RowActionState ReminderProgram::RowActionsFor(int row) const {
 
 void ReminderProgram::RowOperationChosen(RowOperation operation, int row) {
     eventsEdited_ = true;
-    ChangeTable([&] {
-        switch (operation) {
-        case RowOperation::Insert:
-            InsertEventRow(table_, row);
-            break;
-        case RowOperation::ChangeNextDate:
-            ChangeNextDate(table_, row, Dates(),
-                           [this](Date initial) { return screen_.PickDate(initial); });
-            break;
-        case RowOperation::MarkDone:
-            MarkEventDone(table_, row, Dates(), dataChanged_);
-            break;
-        case RowOperation::Close:
-            CloseEvent(table_, row, Dates(), dataChanged_);
-            break;
-        case RowOperation::Reopen:
-            ReopenEvent(table_, row, Dates(), dataChanged_);
-            break;
-        case RowOperation::Delete:
-            DeleteEventRow(table_, row, dataChanged_);
-            break;
-        }
-    });
+    ChangeTable([&] { RunRowOperation(operation, row); }, row);
+}
+
+void ReminderProgram::RunRowOperation(RowOperation operation, int row) {
+    switch (operation) {
+    case RowOperation::Insert:
+        InsertEventRow(table_, row);
+        break;
+    case RowOperation::ChangeNextDate:
+        ChangeNextDate(table_, row, Dates(),
+                       [this](Date initial) { return screen_.PickDate(initial); });
+        break;
+    case RowOperation::MarkDone:
+        MarkEventDone(table_, row, Dates(), dataChanged_);
+        break;
+    case RowOperation::Close:
+        CloseEvent(table_, row, Dates(), dataChanged_);
+        break;
+    case RowOperation::Reopen:
+        ReopenEvent(table_, row, Dates(), dataChanged_);
+        break;
+    case RowOperation::Delete:
+        DeleteEventRow(table_, row, dataChanged_);
+        break;
+    }
 }
 
 bool ReminderProgram::CellDoubleClicked(int row, int column) {

@@ -67,6 +67,10 @@ void EventGrid::ShowTableChanges() {
     ShowTableAt(CurrentRow(), currentIndex().column());
 }
 
+void EventGrid::SelectCell(int row, int column) {
+    setCurrentIndex(model_->index(row - 1, column));
+}
+
 bool EventGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // A flag cell is edited through its chooser only.
     if (program_.CellSelected(EventTableModel::TableRowOf(index), index.column())) {

@@ -28,6 +28,8 @@ public:
 
     // Shows the table anew after the program changed it.
     void ShowTableChanges();
+    // Makes that cell of the table the current one.
+    void SelectCell(int row, int column);
     // A cell editor is open: what the user types there is not in the table yet.
     bool Editing() const { return state() == EditingState; }
     // Writes what the open cell editor holds, closes it and ends its edit at once, as the

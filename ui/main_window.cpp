@@ -306,6 +306,10 @@ void MainWindow::RefreshGrid() {
     eventGrid_->ShowTableChanges();
 }
 
+void MainWindow::SelectCell(int row, int column) {
+    eventGrid_->SelectCell(row, column);
+}
+
 void MainWindow::ShowWindow() {
     showNormal();
     raise();

@@ -51,6 +51,7 @@ private:
     void ShowScreenSize(int width, int height) override;
     void ShowStartUpFont(const std::string& text) override;
     void RefreshGrid() override;
+    void SelectCell(int row, int column) override;
     void ShowWindow() override;
     void HideWindow() override;
     void MinimiseWindow() override;

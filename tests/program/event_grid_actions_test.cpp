@@ -2,6 +2,8 @@
 // appended below the last, the context menu and a double-click on a next date.
 #include "program/program_fixture.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ternak::testing {
@@ -288,6 +290,8 @@ struct OperationCase {
     Rows after;
     bool changed;
     std::string error; // part of the report, empty when there is none
+    // The cell that did not convert, {row, column}, made current after the report.
+    std::optional<std::pair<int, int>> failingCell = std::nullopt;
 };
 
 void PrintTo(const OperationCase& c, std::ostream* out) {
@@ -308,8 +312,16 @@ TEST_P(RowOperations, ChangeTheTableAndShowIt) {
     } else {
         ASSERT_EQ(screen.reports.size(), 1u);
         EXPECT_NE(screen.reports[0].find(c.error), std::string::npos) << screen.reports[0];
-        // The table is shown as the failure left it before the report.
-        EXPECT_EQ(screen.calls, (std::vector<std::string>{"refresh", "report"}));
+        // The table is shown as the failure left it before the report, and the cell that did
+        // not convert is made current after it.
+        std::vector<std::string> calls = {"refresh", "report"};
+        std::vector<std::pair<int, int>> selected;
+        if (c.failingCell) {
+            calls.emplace_back("select cell");
+            selected.push_back(*c.failingCell);
+        }
+        EXPECT_EQ(screen.calls, calls);
+        EXPECT_EQ(screen.selectedCells, selected);
     }
 }
 
@@ -318,80 +330,87 @@ const Row Monthly25 = {"25", "", "", "", "B", "25.03.2025", "Да"};
 
 INSTANTIATE_TEST_SUITE_P(
     ProgramTest, RowOperations,
-    ::testing::Values(
-        OperationCase{"NewEvent",
-                      {Monthly20, Monthly25},
-                      2,
-                      RowOperation::Insert,
-                      {Monthly20, EmptyRow, Monthly25},
-                      false,
-                      ""},
-        OperationCase{"NewEventAtTheEnd",
-                      {Monthly20},
-                      2,
-                      RowOperation::Insert,
-                      {Monthly20, EmptyRow},
-                      false,
-                      ""},
-        OperationCase{"NextDate",
-                      {Monthly20, Monthly25},
-                      1,
-                      RowOperation::ChangeNextDate,
-                      {Monthly25, {"20", "", "", "", "A", "01.05.2025", "Да"}},
-                      false,
-                      ""},
-        OperationCase{"NextDateOfANewRow",
-                      {EmptyRow},
-                      1,
-                      RowOperation::ChangeNextDate,
-                      {EmptyRow},
-                      false,
-                      "\"\" is not a valid date format"},
-        OperationCase{"Done",
-                      {{"15", "", "", "", "A", "15.03.2025", "Да"}},
-                      1,
-                      RowOperation::MarkDone,
-                      {{"15", "", "", "", "A", "15.04.2025", "Да"}},
-                      true,
-                      ""},
-        OperationCase{"DoneOnADayThatIsNoNumber",
-                      {{"x", "", "", "", "A", "15.03.2025", "Да"}},
-                      1,
-                      RowOperation::MarkDone,
-                      {{"x", "", "", "", "A", "15.03.2025", "Да"}},
-                      false,
-                      "\"x\" is an invalid integer"},
-        OperationCase{"Close",
-                      {Monthly20, Monthly25},
-                      1,
-                      RowOperation::Close,
-                      {Monthly25, {"20", "", "", "", "A", "15.03.2025", "Нет"}},
-                      true,
-                      ""},
-        OperationCase{
-            "CloseThenTheOrderingFails",
-            {Monthly20, {"x", "", "", "", "X", "", "Да"}},
-            1,
-            RowOperation::Close,
-            {{"20", "", "", "", "A", "15.03.2025", "Нет"}, {"x", "", "", "", "X", "", "Да"}},
-            true,
-            "\"x\" is an invalid integer"},
-        OperationCase{"Reopen",
-                      {Monthly25, {"10", "", "", "", "C", "01.03.2025", "Нет"}},
-                      2,
-                      RowOperation::Reopen,
-                      {Monthly25, {"10", "", "", "", "C", "10.04.2025", "Да"}},
-                      true,
-                      ""},
-        OperationCase{
-            "Delete", {Monthly20, Monthly25}, 1, RowOperation::Delete, {Monthly25}, true, ""},
-        OperationCase{"DeleteWithoutARow",
-                      {Monthly20},
-                      2,
-                      RowOperation::Delete,
-                      {Monthly20},
-                      true,
-                      "Grid index out of range."}),
+    ::testing::Values(OperationCase{"NewEvent",
+                                    {Monthly20, Monthly25},
+                                    2,
+                                    RowOperation::Insert,
+                                    {Monthly20, EmptyRow, Monthly25},
+                                    false,
+                                    ""},
+                      OperationCase{"NewEventAtTheEnd",
+                                    {Monthly20},
+                                    2,
+                                    RowOperation::Insert,
+                                    {Monthly20, EmptyRow},
+                                    false,
+                                    ""},
+                      OperationCase{"NextDate",
+                                    {Monthly20, Monthly25},
+                                    1,
+                                    RowOperation::ChangeNextDate,
+                                    {Monthly25, {"20", "", "", "", "A", "01.05.2025", "Да"}},
+                                    false,
+                                    ""},
+                      OperationCase{"NextDateOfANewRow",
+                                    {EmptyRow},
+                                    1,
+                                    RowOperation::ChangeNextDate,
+                                    {EmptyRow},
+                                    false,
+                                    "\"\" is not a valid date format",
+                                    std::pair{1, int(ColNextDate)}},
+                      OperationCase{"Done",
+                                    {{"15", "", "", "", "A", "15.03.2025", "Да"}},
+                                    1,
+                                    RowOperation::MarkDone,
+                                    {{"15", "", "", "", "A", "15.04.2025", "Да"}},
+                                    true,
+                                    ""},
+                      OperationCase{"DoneOnADayThatIsNoNumber",
+                                    {{"x", "", "", "", "A", "15.03.2025", "Да"}},
+                                    1,
+                                    RowOperation::MarkDone,
+                                    {{"x", "", "", "", "A", "15.03.2025", "Да"}},
+                                    false,
+                                    "\"x\" is an invalid integer",
+                                    std::pair{1, int(ColDay)}},
+                      OperationCase{"Close",
+                                    {Monthly20, Monthly25},
+                                    1,
+                                    RowOperation::Close,
+                                    {Monthly25, {"20", "", "", "", "A", "15.03.2025", "Нет"}},
+                                    true,
+                                    ""},
+                      OperationCase{"CloseThenTheOrderingFails",
+                                    {Monthly20, {"x", "", "", "", "X", "", "Да"}},
+                                    1,
+                                    RowOperation::Close,
+                                    {{"20", "", "", "", "A", "15.03.2025", "Нет"},
+                                     {"x", "", "", "", "X", "", "Да"}},
+                                    true,
+                                    "\"x\" is an invalid integer",
+                                    std::pair{2, int(ColDay)}},
+                      OperationCase{"Reopen",
+                                    {Monthly25, {"10", "", "", "", "C", "01.03.2025", "Нет"}},
+                                    2,
+                                    RowOperation::Reopen,
+                                    {Monthly25, {"10", "", "", "", "C", "10.04.2025", "Да"}},
+                                    true,
+                                    ""},
+                      OperationCase{"Delete",
+                                    {Monthly20, Monthly25},
+                                    1,
+                                    RowOperation::Delete,
+                                    {Monthly25},
+                                    true,
+                                    ""},
+                      OperationCase{"DeleteWithoutARow",
+                                    {Monthly20},
+                                    2,
+                                    RowOperation::Delete,
+                                    {Monthly20},
+                                    true,
+                                    "Grid index out of range."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridTest, ACancelledNextDateIsWrittenAfreshAndNoChange) {

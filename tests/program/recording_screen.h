@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ternak::testing {
@@ -17,7 +18,7 @@ class RecordingScreen : public program::ProgramScreen {
 public:
     // The name of every call, in order: "ask", "message", "report", "end", "pick wallpaper",
     // "pick font", "pick colour", "pick date", "settings", "screen size", "start-up font",
-    // "refresh", "show", "hide", "minimise", "hide when idle".
+    // "refresh", "select cell", "show", "hide", "minimise", "hide when idle".
     std::vector<std::string> calls;
     // What was shown: questions as caption|text, messages, error reports.
     std::vector<std::string> questions;
@@ -31,6 +32,8 @@ public:
     std::vector<TextFont> fontsOffered;
     std::vector<Color> coloursOffered;
     std::vector<Date> datesOffered;
+    // The cells made current, as {row, column}.
+    std::vector<std::pair<int, int>> selectedCells;
 
     // The user's answers. A chooser left without a value is cancelled.
     bool answerYes = false;
@@ -100,6 +103,10 @@ public:
         if (onRefreshGrid) {
             onRefreshGrid();
         }
+    }
+    void SelectCell(int row, int column) override {
+        calls.emplace_back("select cell");
+        selectedCells.emplace_back(row, column);
     }
     void ShowWindow() override { calls.emplace_back("show"); }
     void HideWindow() override { calls.emplace_back("hide"); }

@@ -292,6 +292,20 @@ private slots:
         QCOMPARE(byTimer.Text(), QString("ternak|Выберите файл с обоями рабочего стола"));
     }
 
+    void anUpdateThatStopsAtACellMakesItCurrent() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow(false);
+        auto* grid = window->findChild<QTableView*>("StringGrid1");
+        QAbstractItemModel* cells = grid->model();
+        QVERIFY(cells->setData(cells->index(1, ColName), "Meeting"));
+        QVERIFY(cells->setData(cells->index(1, ColDay), "x"));
+        grid->setCurrentIndex(cells->index(0, ColName));
+        ModalAnswer report(QMessageBox::Ok);
+        Click(*window, "Button3");
+        QVERIFY(report.Text().startsWith("ternak|\"x\" is an invalid integer."));
+        QCOMPARE(grid->currentIndex(), cells->index(1, ColDay));
+    }
+
     void theColourChooserSetsTheSwatch() {
         ModalAnswer request(QMessageBox::Ok);
         auto window = StartedWindow();
