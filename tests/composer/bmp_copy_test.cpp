@@ -64,7 +64,8 @@ struct BmpFile {
         put(34, static_cast<std::uint32_t>(rowBytes * rows), 4);
         put(38, 2835, 4);
         put(42, 2835, 4);
-        put(46, 0, 8);
+        put(46, 0, 4); // colours used
+        put(50, 0, 4); // colours important
         for (int row = 0; row < rows; ++row) {
             for (std::size_t i = 0; i < pixelBytes; ++i) {
                 bytes += static_cast<char>((row * 131 + static_cast<int>(i) * 7) % 251);
