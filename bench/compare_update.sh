@@ -2,41 +2,52 @@
 # One desktop update (ternak-cli update --no-install) on 4K and 8K wallpapers, timed side by side
 # with cp of the same file and with ImageMagick drawing the same box and text.
 #
-#   ./bench/compare_update.sh [BUILD_DIR] [RUNS]
+#   ./bench/compare_update.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR]
 #
-# BUILD_DIR holds a Release build (default build/release, as scripts/run.sh makes it).
+# BUILD_DIR holds a Release build (default build/release, as scripts/run.sh makes it). A baseline
+# build, of an earlier version, is timed in the same rounds: the figures before and after a change
+# from one machine state. Each round runs every command once, so that a machine that gets busier
+# or quieter meanwhile weighs on all of them alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/release}
 runs=${2:-9}
+baseline=${3:-}
 cli=$build/bin/ternak-cli
 convert=/usr/bin/convert
 [[ -x $cli ]] || { echo "no $cli: build first (./scripts/run.sh)" >&2; exit 1; }
+[[ -z $baseline || -x $baseline/bin/ternak-cli ]] ||
+    { echo "no $baseline/bin/ternak-cli" >&2; exit 1; }
 [[ -x $convert ]] || { echo "no ImageMagick: ./scripts/install-deps.sh --bench" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Milliseconds of the median run of a command.
+# Microseconds one run of a command takes.
+run_us() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000))
+}
+
+# Milliseconds of the median of the times given in microseconds.
 median_ms() {
-    local times=()
-    for ((i = 0; i < runs; i++)); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        times+=($(((end - start) / 1000)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | sed -n "$((runs / 2 + 1))p" | awk '{printf "%.1f", $1 / 1000}'
+    printf '%s\n' "$@" | sort -n | sed -n "$(($# / 2 + 1))p" | awk '{printf "%.1f", $1 / 1000}'
 }
 
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
 
+row() {
+    printf '%-10s %10s %8s %12s %14s %16s' "$@"
+}
+
 compare() {
-    local size=$1 width=${1%x*} height=${1#*x}
+    local size=$1 width=${1%x*}
     local folder=$work/$size
     mkdir -p "$folder"
     "$convert" -size "$size" gradient:'#3a6ea5-#0b2540' -type TrueColor "BMP3:$folder/wall.bmp"
@@ -50,8 +61,15 @@ compare() {
         done
     } >"$folder/ternak.dat"
 
-    local ternak=("$cli" --dir "$folder" --today 2025-03-15 --date-format dd.MM.yyyy update --no-install)
+    local update=(--dir "$folder" --today 2025-03-15 --date-format dd.MM.yyyy update --no-install)
+    local ternak=("$cli" "${update[@]}")
     "${ternak[@]}" >"$folder/lines"
+    if [[ -n $baseline ]]; then
+        cp "$folder/out.bmp" "$folder/after.bmp"
+        "$baseline/bin/ternak-cli" "${update[@]}" >/dev/null
+        cmp -s "$folder/out.bmp" "$folder/after.bmp" ||
+            echo "$size: the baseline writes other bytes" >&2
+    fi
     local x=$((width - 600)) y=100
     local magick=("$convert" "$folder/wall.bmp" -stroke black -fill '#2a2a2a'
         -draw "rectangle $((x - 7)),$((y - 7)) $((x + 413)),$((y + 573))"
@@ -64,15 +82,31 @@ compare() {
     done <"$folder/lines"
     magick+=(-type TrueColor "BMP3:$folder/magick.bmp")
 
-    local t_ternak t_cp t_magick
-    t_ternak=$(median_ms "${ternak[@]}")
-    t_cp=$(median_ms cp "$folder/wall.bmp" "$folder/copy.bmp")
-    t_magick=$(median_ms "${magick[@]}")
-    printf '%-10s %10s %8s %12s %14s %16s\n' "$size" "$t_ternak" "$t_cp" "$t_magick" \
-        "$(ratio "$t_ternak" "$t_cp")" "$(ratio "$t_magick" "$t_ternak")"
+    local t_ternak=() t_cp=() t_magick=() t_baseline=()
+    for ((i = 0; i < runs; i++)); do
+        t_ternak+=("$(run_us "${ternak[@]}")")
+        t_cp+=("$(run_us cp "$folder/wall.bmp" "$folder/copy.bmp")")
+        if [[ -n $baseline ]]; then
+            t_baseline+=("$(run_us "$baseline/bin/ternak-cli" "${update[@]}")")
+        fi
+        t_magick+=("$(run_us "${magick[@]}")")
+    done
+    local ms_ternak ms_cp ms_magick
+    ms_ternak=$(median_ms "${t_ternak[@]}")
+    ms_cp=$(median_ms "${t_cp[@]}")
+    ms_magick=$(median_ms "${t_magick[@]}")
+    row "$size" "$ms_ternak" "$ms_cp" "$ms_magick" "$(ratio "$ms_ternak" "$ms_cp")" \
+        "$(ratio "$ms_magick" "$ms_ternak")"
+    if [[ -n $baseline ]]; then
+        local ms_baseline
+        ms_baseline=$(median_ms "${t_baseline[@]}")
+        printf ' %12s %16s' "$ms_baseline" "$(ratio "$ms_baseline" "$ms_cp")"
+    fi
+    printf '\n'
 }
 
-printf '%-10s %10s %8s %12s %14s %16s\n' wallpaper "ternak ms" "cp ms" "magick ms" "ternak / cp" \
-    "magick / ternak"
+row wallpaper "ternak ms" "cp ms" "magick ms" "ternak / cp" "magick / ternak"
+[[ -z $baseline ]] || printf ' %12s %16s' "baseline ms" "baseline / cp"
+printf '\n'
 compare 3840x2160
 compare 7680x4320

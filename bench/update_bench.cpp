@@ -1,9 +1,11 @@
-// One update's picture work on a 4K wallpaper: load, draw 20 reminders, save as BMP, against
-// reading and writing the same bytes. Build and run:
+// One update's picture work on a 4K wallpaper, against reading and writing the same bytes: the
+// picture loaded whole, drawn on and saved, and the file copied by the system but for the rows of
+// the box, which alone are read, drawn and written, as an update does it. Build and run:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERNAK_BUILD_BENCHMARKS=ON
 //   cmake --build build-bench -j2 && build-bench/bin/update_bench
 
 #include "common/files.h"
+#include "composer/bmp_copy.h"
 #include "composer/bmp_writer.h"
 #include "composer/reminder_box.h"
 #include "composer/wallpaper_picture.h"
@@ -52,26 +54,49 @@ void ReadAndWriteBytes(benchmark::State& state) {
 }
 BENCHMARK(ReadAndWriteBytes)->Unit(benchmark::kMillisecond);
 
+// 20 reminders near the top-right corner, as bench/compare_update.sh draws them.
+struct Box {
+    Box() {
+        for (int i = 1; i <= 20; ++i) {
+            lines.AddReminderLine("● Напоминание номер " + std::to_string(i), 40);
+        }
+        placement.x = 3240;
+        placement.y = 100;
+        placement.boxColor = 0x80FFFF;
+        placement.font.name = "DejaVu Sans";
+        placement.font.size = 14;
+    }
+
+    ReminderLines lines;
+    BoxPlacement placement;
+    std::unique_ptr<Painter> painter = platform::SystemPainter();
+    std::unique_ptr<PictureDecoder> decoder = platform::SystemPictureDecoder();
+};
+
 void LoadDrawSave(benchmark::State& state) {
     const Files& files = BenchFiles();
-    ReminderLines lines;
-    for (int i = 1; i <= 20; ++i) {
-        lines.AddReminderLine("● Напоминание номер " + std::to_string(i), 40);
-    }
-    BoxPlacement placement;
-    placement.x = 3240;
-    placement.y = 100;
-    placement.boxColor = 0x80FFFF;
-    placement.font.name = "DejaVu Sans";
-    placement.font.size = 14;
-    const std::unique_ptr<Painter> painter = platform::SystemPainter();
-    const std::unique_ptr<PictureDecoder> decoder = platform::SystemPictureDecoder();
+    const Box box;
     for (auto _ : state) {
-        Picture picture = LoadWallpaper(files.wallpaper, *decoder);
-        DrawReminderBox(picture, lines, placement, *painter);
+        Picture picture = LoadWallpaper(files.wallpaper, *box.decoder);
+        DrawReminderBox(picture, box.lines, box.placement, *box.painter);
         SaveBmp(picture, files.output);
     }
 }
 BENCHMARK(LoadDrawSave)->Unit(benchmark::kMillisecond);
+
+void CopyAndDrawTheBoxRows(benchmark::State& state) {
+    const Files& files = BenchFiles();
+    const Box box;
+    for (auto _ : state) {
+        Wallpaper wallpaper = OpenWallpaper(files.wallpaper, *box.decoder);
+        if (!wallpaper.copyable) {
+            state.SkipWithError("the wallpaper is not one an update copies");
+            break;
+        }
+        SaveWithReminderBox(*wallpaper.copyable, box.lines, box.placement, *box.painter,
+                            files.output);
+    }
+}
+BENCHMARK(CopyAndDrawTheBoxRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
