@@ -5,7 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# How long each stage took, said as it ends, so that a slow stage shows in CI's log.
+stage_start=$SECONDS
+stage_done() {
+    echo "== $1: $((SECONDS - stage_start)) s"
+    stage_start=$SECONDS
+}
+
 ./scripts/install-deps.sh --tests
+stage_done "packages"
 
 # The locale tests need the Russian locale.
 if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
@@ -21,6 +29,7 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_INSTALL_PREFIX=/tmp/ternak-test-prefix-test
 cmake --build build/test -j2
 TERNAK_REQUIRE_LOCALES=1 ctest --test-dir build/test --output-on-failure -j2 --timeout 900
+stage_done "plain build and tests"
 
 # The same tests on a sanitized build: any fault found aborts the program and fails its test.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERNAK_SANITIZE=ON \
@@ -30,9 +39,11 @@ ASAN_OPTIONS=abort_on_error=1:halt_on_error=1:detect_leaks=1 \
     UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp \
     TERNAK_REQUIRE_LOCALES=1 ctest --test-dir build/sanitize --output-on-failure -j2 --timeout 900
+stage_done "sanitized build and tests"
 
 # Every fuzz target for a short while from its seeds (a Clang build of its own in build/fuzz).
 ./scripts/fuzz.sh 20
+stage_done "fuzzing"
 
 # Windows: MinGW-w64 and Wine, headless, in a Wine prefix of this run's own.
 windows=build/windows
@@ -50,3 +61,4 @@ cmake --build "$windows" -j2
 # One Wine program at a time: Wine keeps the user locale of each LANG in the prefix's registry,
 # which a program started alongside under another LANG would be reading.
 TERNAK_REQUIRE_LOCALES=1 ctest --test-dir "$windows" --output-on-failure --timeout 900
+stage_done "Windows build and tests under Wine"
