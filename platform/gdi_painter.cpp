@@ -1,5 +1,6 @@
 #include "platform/gdi_painter.h"
 
+#include "platform/gdi_text_font.h"
 #include "platform/windows_text.h"
 
 #include <algorithm>
@@ -35,34 +36,8 @@ Handle Created(Handle handle) {
     return handle;
 }
 
-// The stored colour is in COLORREF's order already; only the default colour needs a value.
-COLORREF ColorRefOf(Color color) {
-    return color == DefaultColor ? RGB(0, 0, 0) : static_cast<COLORREF>(color) & 0xFFFFFF;
-}
-
-// The system's default GUI font with what the text font sets over it. A size in points is taken at
-// the given resolution; a negative size counts pixels of the character height.
 HFONT CreateTextFont(const TextFont& font, double dotsPerInch) {
-    LOGFONTW attributes{};
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof attributes, &attributes);
-    if (font.name != "default") {
-        const std::wstring name = WideFromUtf8(font.name);
-        const std::size_t length = std::min<std::size_t>(name.size(), LF_FACESIZE - 1);
-        std::wmemcpy(attributes.lfFaceName, name.data(), length);
-        attributes.lfFaceName[length] = L'\0';
-    }
-    if (font.size > 0) {
-        attributes.lfHeight = -MulDiv(font.size, static_cast<int>(std::lround(dotsPerInch)), 72);
-    } else if (font.size < 0) {
-        attributes.lfHeight = font.size;
-    }
-    attributes.lfWidth = 0;
-    attributes.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    attributes.lfItalic = font.italic;
-    attributes.lfUnderline = font.underline;
-    attributes.lfStrikeOut = font.strikeOut;
-    // The face decides which scripts it draws; the default GUI font's ANSI set would narrow that.
-    attributes.lfCharSet = DEFAULT_CHARSET;
+    const LOGFONTW attributes = TextFontAttributes(font, dotsPerInch);
     return Created(CreateFontIndirectW(&attributes));
 }
 

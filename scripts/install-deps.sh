@@ -17,6 +17,8 @@ case "${1:-}" in
     packages+=(libglib2.0-bin util-linux)
     # The Windows build of the core and Wine to run its tests.
     packages+=(g++-mingw-w64-x86-64-posix wine64)
+    # The Windows program's icon, drawn from its SVG; Wine's own fonts for its windows' tests.
+    packages+=(librsvg2-bin icoutils fonts-wine)
     packages+=(clang libclang-rt-14-dev) # the fuzz targets: Clang and its libFuzzer runtime
     packages+=(dpkg-dev file)            # the Debian package's dependencies, found by CPack
     ;;

@@ -1,0 +1,147 @@
+#include "winui/calendar_dialog.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <commctrl.h>
+
+namespace ternak::winui {
+namespace {
+
+constexpr int CalendarId = 1000;
+
+// A dialog template in memory: the calendar and the two buttons, laid out once the calendar tells
+// its size.
+class DialogTemplate {
+public:
+    explicit DialogTemplate(std::wstring_view title) {
+        Align();
+        const DLGTEMPLATE head{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT |
+                                   DS_CENTER,
+                               0, 3, 0, 0, 200, 150};
+        Append(&head, sizeof head);
+        Word(0); // no menu
+        Word(0); // the standard dialog class
+        Text(title);
+        Word(8);
+        Text(L"MS Shell Dlg");
+    }
+
+    void Item(DWORD style, int id, std::wstring_view windowClass, std::wstring_view text) {
+        Align();
+        const DLGITEMTEMPLATE item{style | WS_CHILD | WS_VISIBLE, 0, 0, 0, 10, 10,
+                                   static_cast<WORD>(id)};
+        Append(&item, sizeof item);
+        Text(windowClass);
+        Text(text);
+        Word(0); // no creation data
+    }
+
+    const DLGTEMPLATE* Data() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
+
+private:
+    void Append(const void* data, std::size_t size) {
+        const auto* first = static_cast<const std::uint8_t*>(data);
+        bytes_.insert(bytes_.end(), first, first + size);
+    }
+    void Word(WORD value) { Append(&value, sizeof value); }
+    void Text(std::wstring_view text) {
+        Append(text.data(), text.size() * sizeof(wchar_t));
+        Word(0);
+    }
+    void Align() { bytes_.resize((bytes_.size() + 3) & ~std::size_t{3}); }
+
+    std::vector<std::uint8_t> bytes_;
+};
+
+SYSTEMTIME SystemTimeOf(Date date) {
+    SYSTEMTIME time{};
+    time.wYear = static_cast<WORD>(static_cast<int>(date.year()));
+    time.wMonth = static_cast<WORD>(static_cast<unsigned>(date.month()));
+    time.wDay = static_cast<WORD>(static_cast<unsigned>(date.day()));
+    return time;
+}
+
+Date DateOf(const SYSTEMTIME& time) {
+    return Date{std::chrono::year{time.wYear}, std::chrono::month{time.wMonth},
+                std::chrono::day{time.wDay}};
+}
+
+struct Choice {
+    Date date;
+};
+
+void LayOut(HWND dialog) {
+    HWND calendar = GetDlgItem(dialog, CalendarId);
+    RECT needed{};
+    MonthCal_GetMinReqRect(calendar, &needed);
+    RECT unit{0, 0, 4, 8};
+    MapDialogRect(dialog, &unit);
+    const int margin = unit.right * 2;
+    const int buttonWidth = unit.right * 50 / 4;
+    const int buttonHeight = unit.bottom * 14 / 8;
+    const int width = std::max<int>(needed.right, 2 * buttonWidth + margin);
+    MoveWindow(calendar, margin, margin, width, needed.bottom, FALSE);
+    const int buttonsTop = margin * 2 + needed.bottom;
+    const int right = margin + width;
+    MoveWindow(GetDlgItem(dialog, IDCANCEL), right - buttonWidth, buttonsTop, buttonWidth,
+               buttonHeight, FALSE);
+    MoveWindow(GetDlgItem(dialog, IDOK), right - 2 * buttonWidth - margin / 2, buttonsTop,
+               buttonWidth, buttonHeight, FALSE);
+    RECT client{0, 0, right + margin, buttonsTop + buttonHeight + margin};
+    AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
+    RECT owner{};
+    GetWindowRect(GetParent(dialog) != nullptr ? GetParent(dialog) : GetDesktopWindow(), &owner);
+    const int outerWidth = client.right - client.left;
+    const int outerHeight = client.bottom - client.top;
+    MoveWindow(dialog, (owner.left + owner.right - outerWidth) / 2,
+               (owner.top + owner.bottom - outerHeight) / 2, outerWidth, outerHeight, TRUE);
+}
+
+INT_PTR CALLBACK CalendarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        const SYSTEMTIME initial = SystemTimeOf(reinterpret_cast<Choice*>(lParam)->date);
+        MonthCal_SetCurSel(GetDlgItem(dialog, CalendarId), &initial);
+        LayOut(dialog);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            SYSTEMTIME chosen{};
+            if (MonthCal_GetCurSel(GetDlgItem(dialog, CalendarId), &chosen)) {
+                reinterpret_cast<Choice*>(GetWindowLongPtrW(dialog, DWLP_USER))->date =
+                    DateOf(chosen);
+            }
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+Date PickDate(HWND owner, Date initial) {
+    DialogTemplate design(L"Выбор даты");
+    design.Item(WS_TABSTOP | WS_BORDER, CalendarId, MONTHCAL_CLASSW, L"");
+    design.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, L"BUTTON", L"&ОК");
+    design.Item(WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL, L"BUTTON", L"Отмена");
+    Choice choice{initial};
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), design.Data(), owner, CalendarProc,
+                            reinterpret_cast<LPARAM>(&choice));
+    return choice.date;
+}
+
+} // namespace ternak::winui

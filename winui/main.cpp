@@ -1,0 +1,64 @@
+// ternak: the reminder window in the notification area, with the system's own controls.
+
+#include "platform/app_dir.h"
+#include "platform/large_buffer.h"
+#include "platform/locale_date_format.h"
+#include "platform/picture_tools.h"
+#include "platform/today.h"
+#include "platform/wallpaper_installer.h"
+#include "winui/main_window.h"
+#include "winui/window_instance.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // The program stays running: an update's pictures must not stay resident after it.
+    ternak::platform::ReturnLargeBlocksOnFree();
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES |
+                                                             ICC_DATE_CLASSES |
+                                                             ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    // The picture decoders are COM objects; the dialogs want a single-threaded apartment.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+    const std::string appDir = ternak::platform::AppDir();
+    // One window per folder: a second start shows the running window instead.
+    ternak::winui::WindowInstance instance(appDir);
+    if (!instance.Claim()) {
+        return 0;
+    }
+
+    const auto installer =
+        ternak::platform::ChooseWallpaperInstaller(ternak::platform::CurrentDesktopEnvironment());
+    const auto painter = ternak::platform::SystemPainter();
+    const auto decoder = ternak::platform::SystemPictureDecoder();
+    ternak::program::ProgramEnvironment environment;
+    environment.appDir = appDir;
+    environment.defaultOutputPath = ternak::platform::DefaultOutputPath();
+    environment.dateFormat = ternak::platform::LocaleDateFormat();
+    environment.today = [] { return ternak::platform::Today(); };
+    environment.installer = installer.get();
+    environment.painter = painter.get();
+    environment.decoder = decoder.get();
+    environment.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    environment.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    environment.dotsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+
+    ternak::winui::MainWindow window(std::move(environment), instance.ShowRequestMessage());
+    window.Start();
+    window.Show();
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!window.TranslateDialogKeys(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    CoUninitialize();
+    return static_cast<int>(message.wParam);
+}
