@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine with a display: windows need one under Wine. Usage:
-#   wine_desktop.sh FOLDER PROGRAM [ARGS...]
+# Runs a command with a display for Wine: windows need one under Wine. Usage:
+#   wine_desktop.sh FOLDER COMMAND [ARGS...]
+# (COMMAND is /usr/lib/wine/wine64 PROGRAM.exe, or a script that starts Wine programs itself.)
 # FOLDER keeps a Wine prefix of its own, made on the first run: Wine's fonts linked into it (the
 # loader does not find them itself) and a virtual desktop, so that every process shares one
 # desktop with its notification area. Each run has its own X server, started before the Wine
@@ -41,4 +42,4 @@ if [[ ! -e $WINEPREFIX/.ternak-desktop ]]; then
         >/dev/null 2>&1
     touch "$WINEPREFIX/.ternak-desktop"
 fi
-"$wine/wine64" "$@"
+"$@"

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# ternak.exe used as a user would, under Wine on a virtual desktop (run by wine_desktop.sh):
+# started beside its two files, it installs the composed wallpaper and goes to the notification
+# area; "Выход" in the icon's menu, clicked with the pointer, ends it, and both files are written
+# back byte for byte. Usage: end_to_end.sh TERNAK_EXE PROBE_EXE SOLID_BMP_SH [SCREENSHOT]
+set -euo pipefail
+ternak=$1 probe=$2 solid_bmp=$3 screenshot=${4:-}
+wine=/usr/lib/wine/wine64
+
+fail() {
+    echo "end_to_end: $*" >&2
+    exit 1
+}
+
+folder=$WINEPREFIX/drive_c/e2e
+rm -rf "$folder"
+mkdir -p "$folder"
+cp "$ternak" "$folder/ternak.exe"
+bash "$solid_bmp" "$folder/wall.bmp" 320 240 '\100'
+crlf() { printf '%s\r\n' "$@"; }
+# The files as the program writes them, and as they are started from: the settings without the
+# entries that have their defaults, the events out of their order. What the program writes back
+# differs from what it was started from only by its saving.
+settings=('[Настройки]' 'Имя файла=C:\e2e\wall.bmp' 'Имя шрифта=Arial' 'Размер шрифта=14'
+    'Цвет шрифта=536870912' 'Жирный=0' 'Курсив=0' 'Цвет фона=8454143'
+    'Текст отступ справа=20' 'Текст отступ сверху=20' 'Имя исправленной картинки=C:\e2e\rs.bmp')
+crlf "${settings[@]}" >"$folder/ternak.ini"
+crlf "${settings[@]}" 'Максимальная длинна строки=40' 'Автоматичекое выполнение=0' \
+    >"$folder/ternak.ini.expected"
+header='День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно'
+open='1;1;2030;40000;Юбилей;01.01.2030;Да' closed='2;2;2031;0;Закрытое;03.03.2025;Нет'
+crlf "$header" "$closed" "$open" >"$folder/ternak.dat"
+crlf "$header" "$open" "$closed" >"$folder/ternak.dat.expected"
+
+(cd "$folder" && exec "$wine" ternak.exe) &
+program=$!
+# Ready once the composed picture is installed, tiled, and the window went to the notification
+# area.
+deadline=$((SECONDS + 60))
+until mapfile -t installed < <("$wine" "$probe" wallpaper | tr -d '\r') &&
+    [[ ${installed[0]} == 'C:\e2e\rs.bmp' && ${installed[1]} == 1 ]]; do
+    ((SECONDS < deadline)) || fail "installed: ${installed[*]}"
+done
+"$wine" "$probe" hidden || fail "the window did not go to the notification area"
+# The wallpaper with the reminder box drawn in.
+[[ $(head -c 26 "$folder/rs.bmp" | tail -c 8 | od -An -tx1) == \
+    $(head -c 26 "$folder/wall.bmp" | tail -c 8 | od -An -tx1) ]] || fail "picture size differs"
+! cmp -s "$folder/rs.bmp" "$folder/wall.bmp" || fail "no reminder drawn"
+[[ -n $screenshot ]] && import -window root "$screenshot"
+
+# Right click on the icon at the notification area's right end, then "Выход", the menu's lower
+# item.
+read -r _ top right bottom < <("$wine" "$probe" tray | tr -d '\r')
+xdotool mousemove $((right - 11)) $(((top + bottom) / 2)) click 3
+read -r left top right bottom < <("$wine" "$probe" menu | tr -d '\r')
+xdotool mousemove $(((left + right) / 2)) $((top + (bottom - top) * 3 / 4)) click 1
+
+deadline=$((SECONDS + 60))
+while kill -0 "$program" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "ternak.exe did not end"
+    sleep 0.1
+done
+wait "$program" || fail "ternak.exe ended with status $?"
+cmp "$folder/ternak.ini" "$folder/ternak.ini.expected" || fail "ternak.ini changed"
+cmp "$folder/ternak.dat" "$folder/ternak.dat.expected" || fail "ternak.dat changed"
+echo "end_to_end: passed"
