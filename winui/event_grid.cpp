@@ -58,6 +58,8 @@ EventGrid::EventGrid(program::ReminderProgram& program, HWND parent, const RECT&
                             nullptr);
     SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ListView_SetExtendedListViewStyle(list_, LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+    // The current cell is framed; the list's own focus rectangle would mark the row's first cell.
+    SendMessageW(list_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
     for (int column = 0; column < EventColumnCount; ++column) {
         std::wstring caption = platform::WideFromUtf8(program_.Table().Cells(column, 0));
         LVCOLUMNW design{};

@@ -52,13 +52,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ternak::winui::MainWindow window(std::move(environment), instance.ShowRequestMessage());
     window.Start();
     window.Show();
-    MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!window.TranslateDialogKeys(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
+    const int status = window.Run();
     CoUninitialize();
-    return static_cast<int>(message.wParam);
+    return status;
 }

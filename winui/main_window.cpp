@@ -24,6 +24,7 @@ constexpr int GroupClientLeft = 2;
 constexpr int GroupClientTop = 16;
 constexpr int DesignColumnWidths[EventColumnCount] = {37, 43, 35, 49, 267, 68, 52};
 constexpr UINT_PTR HourlyTimer = 1;
+constexpr UINT_PTR FolderChangedTimer = 2;
 constexpr UINT TrayMessage = WM_APP + 1;
 constexpr UINT HideWhenIdleMessage = WM_APP + 2;
 constexpr COLORREF HideButtonFace = RGB(255, 128, 0);
@@ -129,6 +130,8 @@ MainWindow::MainWindow(program::ProgramEnvironment environment, UINT showRequest
     font_ = InterfaceFont();
     BuildControls();
 
+    folderWatcher_ =
+        std::make_unique<FolderWatcher>(program_.FilesFolder(), window_, FolderChangedTimer);
     tray_ = std::make_unique<TrayIcon>(window_, TrayMessage, smallIcon_);
     tray_->Add();
     // Counted from the window's creation, shown or hidden.
@@ -236,6 +239,8 @@ void MainWindow::BuildControls() {
 
 void MainWindow::Start() {
     program_.Start();
+    // Start-up may have made the folder.
+    folderWatcher_->Watch();
 }
 
 void MainWindow::Show() {
@@ -244,8 +249,44 @@ void MainWindow::Show() {
     SetFocus(grid_->Handle());
 }
 
-bool MainWindow::TranslateDialogKeys(MSG& message) const {
-    return IsDialogMessageW(window_, &message) != FALSE;
+int MainWindow::Run() {
+    while (HandleWaiting(INFINITE)) {
+    }
+    return exitCode_;
+}
+
+bool MainWindow::HandleWaiting(DWORD milliseconds) {
+    HANDLE change = folderWatcher_->ChangeHandle();
+    const DWORD woken = MsgWaitForMultipleObjectsEx(change != nullptr ? 1 : 0, &change,
+                                                    milliseconds, QS_ALLINPUT,
+                                                    MWMO_INPUTAVAILABLE);
+    if (change != nullptr && woken == WAIT_OBJECT_0) {
+        folderWatcher_->Signalled();
+    }
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            exitCode_ = static_cast<int>(message.wParam);
+            return false;
+        }
+        // The keys that move between the controls.
+        if (!IsDialogMessageW(window_, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return true;
+}
+
+void MainWindow::FolderChanged() {
+    // Not under a cell the user is editing, nor under an open dialog, which disables the window:
+    // the events they work on stay in place until they are done.
+    if (grid_->Editing() || !IsWindowEnabled(window_)) {
+        folderWatcher_->TellAgainLater();
+        return;
+    }
+    folderWatcher_->Told();
+    program_.EventFileMayHaveChanged();
 }
 
 LRESULT CALLBACK MainWindow::OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -306,7 +347,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_TIMER:
         if (wParam == HourlyTimer) {
+            folderWatcher_->Watch();
             program_.UpdateDesktop();
+            return 0;
+        }
+        if (wParam == FolderChangedTimer) {
+            FolderChanged();
             return 0;
         }
         break;

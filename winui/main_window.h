@@ -5,6 +5,7 @@
 #include "program/reminder_program.h"
 #include "winui/dialogs.h"
 #include "winui/event_grid.h"
+#include "winui/folder_watcher.h"
 #include "winui/tray_icon.h"
 
 #include <memory>
@@ -30,8 +31,11 @@ public:
     void Start();
     // Shows the window the first time; it goes to the notification area once painted.
     void Show();
-    // Keyboard navigation between the controls, for the message loop.
-    bool TranslateDialogKeys(MSG& message) const;
+    // The message loop until the window ends: messages, and changes in the files' folder.
+    int Run();
+    // One round of it: waits up to `milliseconds` for a message or a change in the folder and
+    // handles whatever came. False once the window has ended.
+    bool HandleWaiting(DWORD milliseconds);
 
     program::ReminderProgram& Program() { return program_; }
     EventGrid& Grid() { return *grid_; }
@@ -59,6 +63,8 @@ private:
     static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Command(int id, int code, HWND control);
+    // Another program may have written the event file.
+    void FolderChanged();
     bool DrawItem(const DRAWITEMSTRUCT& item) const;
 
     void BuildControls();
@@ -82,6 +88,8 @@ private:
     HICON smallIcon_ = nullptr;
     std::unique_ptr<EventGrid> grid_;
     std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<FolderWatcher> folderWatcher_;
+    int exitCode_ = 0;
     BoxColorChooser boxColorChooser_;
     Color boxColor_ = 0;
     bool linkPointed_ = false;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # ternak.exe used as a user would, under Wine on a virtual desktop (run by wine_desktop.sh):
 # started beside its two files, it installs the composed wallpaper and goes to the notification
-# area; "Выход" in the icon's menu, clicked with the pointer, ends it, and both files are written
-# back byte for byte. Usage: end_to_end.sh TERNAK_EXE PROBE_EXE SOLID_BMP_SH [SCREENSHOT]
+# area; a second start shows its window; "Выход" in the icon's menu, clicked with the pointer,
+# ends it, and both files are written back byte for byte. Usage: end_to_end.sh TERNAK_EXE PROBE_EXE SOLID_BMP_SH [SCREENSHOT]
 set -euo pipefail
 ternak=$1 probe=$2 solid_bmp=$3 screenshot=${4:-}
 wine=/usr/lib/wine/wine64
@@ -47,6 +47,10 @@ done
     $(head -c 26 "$folder/wall.bmp" | tail -c 8 | od -An -tx1) ]] || fail "picture size differs"
 ! cmp -s "$folder/rs.bmp" "$folder/wall.bmp" || fail "no reminder drawn"
 [[ -n $screenshot ]] && import -window root "$screenshot"
+
+# A second start for the same folder shows the running window and ends at once.
+(cd "$folder" && "$wine" ternak.exe) || fail "the second start ended with status $?"
+"$wine" "$probe" shown || fail "the second start did not show the running window"
 
 # Right click on the icon at the notification area's right end, then "Выход", the menu's lower
 # item.

@@ -9,6 +9,7 @@
 #include "winui/window_driver.h"
 #include "winui/window_instance.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -433,6 +434,20 @@ TEST_F(WindowTest, AFailureIsReportedWithOkAndCancel) {
     }
     EXPECT_TRUE(reported);
     EXPECT_EQ(folder.Read("ternak.ini"), "");
+}
+
+TEST_F(WindowTest, TakesTheEventFileAnotherProgramWrote) {
+    folder.Write("ternak.dat", TwoEvents);
+    Start();
+    folder.Write("ternak.dat", Crlf({"h", "7;;;0;Новое;07.04.2025;Да"}));
+    // The message loop waits for the folder's change beside the messages; it is taken once the
+    // folder has settled.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ListView_GetItemCount(List()) != 1 && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(window->HandleWaiting(100));
+    }
+    ASSERT_EQ(ListView_GetItemCount(List()), 1);
+    EXPECT_EQ(ListText(List(), 0, ColName), "Новое");
 }
 
 TEST(WindowInstance, OneWindowPerFolder) {

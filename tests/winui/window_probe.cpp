@@ -1,5 +1,5 @@
 // winui_probe: what the end-to-end run asks of the Windows desktop from outside the program.
-//   winui_probe hidden         waits until the window exists and is hidden
+//   winui_probe hidden|shown   waits until the window exists and is hidden, or shown
 //   winui_probe tray           prints the notification area's screen rectangle
 //   winui_probe menu           waits for a shortcut menu and prints its screen rectangle
 //   winui_probe wallpaper      prints the wallpaper file and the TileWallpaper value, as they
@@ -55,17 +55,18 @@ void PrintRect(HWND window) {
 
 int main(int argc, char* argv[]) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "hidden") {
+    if (command == "hidden" || command == "shown") {
+        const bool wanted = command == "shown";
         HWND window = nullptr;
-        const bool hidden = WaitFor([&] {
+        const bool reached = WaitFor([&] {
             window = FindWindowW(L"TForm1", L"Напоминания на обоях");
-            return window != nullptr && !IsWindowVisible(window);
+            return window != nullptr && (IsWindowVisible(window) != FALSE) == wanted;
         });
-        if (!hidden) {
-            std::cerr << "winui_probe: the window is " << (window == nullptr ? "not there" : "shown")
-                      << '\n';
+        if (!reached) {
+            std::cerr << "winui_probe: the window is "
+                      << (window == nullptr ? "not there" : wanted ? "hidden" : "shown") << '\n';
         }
-        return hidden ? 0 : 1;
+        return reached ? 0 : 1;
     }
     if (command == "tray") {
         HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
@@ -92,6 +93,6 @@ int main(int argc, char* argv[]) {
         std::cout << Wallpaper() << '\n' << TileWallpaper() << '\n';
         return 0;
     }
-    std::cerr << "usage: winui_probe hidden | tray | menu | wallpaper\n";
+    std::cerr << "usage: winui_probe hidden | shown | tray | menu | wallpaper\n";
     return 2;
 }
