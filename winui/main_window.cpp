@@ -4,6 +4,7 @@
 #include "winui/calendar_dialog.h"
 #include "winui/control_ids.h"
 #include "winui/program_icon.h"
+#include "winui/site_link.h"
 #include "winui/window_text.h"
 
 #include <chrono>
@@ -28,8 +29,6 @@ constexpr UINT_PTR FolderChangedTimer = 2;
 constexpr UINT TrayMessage = WM_APP + 1;
 constexpr UINT HideWhenIdleMessage = WM_APP + 2;
 constexpr COLORREF HideButtonFace = RGB(255, 128, 0);
-constexpr COLORREF LinkPointedColor = RGB(0, 0, 255);
-constexpr COLORREF LinkRestingColor = RGB(0, 0, 0);
 
 void RegisterClasses(HINSTANCE instance) {
     static const bool registered = [instance] {
@@ -65,34 +64,6 @@ int ScreenDotsPerInch() {
     const int dotsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return dotsPerInch > 0 ? dotsPerInch : 96;
-}
-
-LRESULT CALLBACK SiteLinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam,
-                              UINT_PTR id, DWORD_PTR pointed) {
-    auto& isPointed = *reinterpret_cast<bool*>(pointed);
-    switch (message) {
-    case WM_MOUSEMOVE:
-        if (!isPointed) {
-            isPointed = true;
-            TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, link, 0};
-            TrackMouseEvent(&leave);
-            InvalidateRect(link, nullptr, TRUE);
-        }
-        break;
-    case WM_MOUSELEAVE:
-        isPointed = false;
-        InvalidateRect(link, nullptr, TRUE);
-        break;
-    case WM_SETCURSOR:
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
-        return TRUE;
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(link, SiteLinkProc, id);
-        break;
-    default:
-        break;
-    }
-    return DefSubclassProc(link, message, wParam, lParam);
 }
 
 } // namespace
@@ -150,7 +121,6 @@ MainWindow::~MainWindow() {
         DestroyWindow(owner_);
     }
     DeleteObject(font_);
-    DeleteObject(linkFont_);
     DestroyIcon(icon_);
     DestroyIcon(smallIcon_);
 }
@@ -224,16 +194,8 @@ void MainWindow::BuildControls() {
         UpdateButton);
     Add(L"BUTTON", L"Записать", BS_PUSHBUTTON | WS_TABSTOP, 194, 370, 126, 25, SaveButton);
     HWND link = Add(L"STATIC", platform::WideFromUtf8(TERNAK_SITE_NAME).c_str(),
-                    SS_NOTIFY | SS_NOPREFIX, 352, 375, 98, 16, SiteLink);
-    LOGFONTW linkFont{};
-    linkFont.lfHeight = -Scaled(13);
-    linkFont.lfCharSet = RUSSIAN_CHARSET;
-    linkFont.lfPitchAndFamily = VARIABLE_PITCH;
-    linkFont.lfQuality = DRAFT_QUALITY;
-    std::wcscpy(linkFont.lfFaceName, L"Arial");
-    linkFont_ = CreateFontIndirectW(&linkFont);
-    SendMessageW(link, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont_), FALSE);
-    SetWindowSubclass(link, SiteLinkProc, 1, reinterpret_cast<DWORD_PTR>(&linkPointed_));
+                    SS_NOTIFY | SS_NOPREFIX, 352, 375, 98, 16, control_ids::SiteLink);
+    siteLink_ = std::make_unique<winui::SiteLink>(link, Scaled(13));
     Add(L"BUTTON", L"Скрыть", BS_OWNERDRAW | WS_TABSTOP, 480, 370, 75, 25, HideButton);
 }
 
@@ -327,9 +289,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CTLCOLORSTATIC:
-        if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == control_ids::SiteLink) {
+        if (siteLink_ != nullptr &&
+            GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == control_ids::SiteLink) {
             auto* context = reinterpret_cast<HDC>(wParam);
-            SetTextColor(context, linkPointed_ ? LinkPointedColor : LinkRestingColor);
+            SetTextColor(context, siteLink_->TextColor());
             SetBkMode(context, TRANSPARENT);
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
@@ -434,7 +397,7 @@ void MainWindow::Command(int id, int code, HWND control) {
     case HideButton:
         program_.Hide();
         break;
-    case SiteLink:
+    case control_ids::SiteLink:
         if (code == STN_CLICKED) {
             ShellExecuteW(window_, L"open", platform::WideFromUtf8(TERNAK_SITE_URL).c_str(),
                           nullptr, nullptr, SW_SHOWNORMAL);

@@ -18,6 +18,8 @@ namespace ternak::winui {
 // notification-area icon and the hourly timer. It passes what the user does on to the program
 // and shows what the program asks it to. The window has no taskbar button: it is owned by a
 // hidden application window titled "ternak".
+class SiteLink;
+
 class MainWindow : private program::ProgramScreen {
 public:
     // `showRequest`: the message another start for the same folder sends; 0 for none.
@@ -83,16 +85,15 @@ private:
     HWND owner_ = nullptr;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
-    HFONT linkFont_ = nullptr;
     HICON icon_ = nullptr;
     HICON smallIcon_ = nullptr;
     std::unique_ptr<EventGrid> grid_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<FolderWatcher> folderWatcher_;
+    std::unique_ptr<SiteLink> siteLink_;
     int exitCode_ = 0;
     BoxColorChooser boxColorChooser_;
     Color boxColor_ = 0;
-    bool linkPointed_ = false;
     // What the program writes into the controls is no edit of the user's.
     bool showingSettings_ = false;
 };

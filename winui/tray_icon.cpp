@@ -5,8 +5,6 @@
 #include <cwchar>
 #include <iterator>
 
-#include <shellapi.h>
-
 namespace ternak::winui {
 
 TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, HICON icon) : menu_(CreatePopupMenu()) {

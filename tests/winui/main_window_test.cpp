@@ -180,6 +180,23 @@ TEST_F(WindowTest, TabGoesThroughTheControlsInTheDesignsOrder) {
     }
 }
 
+TEST_F(WindowTest, TheSiteLinkIsUnderlinedWhileThePointerIsOverIt) {
+    Start();
+    HWND link = Control(ids::SiteLink);
+    const auto underlined = [link] {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(link, WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        EXPECT_EQ(std::wstring(font.lfFaceName), L"Arial");
+        return font.lfUnderline != 0;
+    };
+    EXPECT_FALSE(underlined());
+    SendMessageW(link, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(underlined());
+    SendMessageW(link, WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(underlined());
+}
+
 TEST_F(WindowTest, GoesToTheNotificationAreaOnceShownAndPainted) {
     Start();
     SetWindowTextW(Control(ids::TextLeftEdit), L"900");
