@@ -11,6 +11,7 @@
 #include "ui/qt_translations.h"
 #include "ui/window_instance.h"
 
+#include <chrono>
 #include <iostream>
 #include <string_view>
 
@@ -48,6 +49,8 @@ int main(int argc, char* argv[]) {
     environment.defaultOutputPath = ternak::platform::DefaultOutputPath();
     environment.dateFormat = ternak::platform::LocaleDateFormat();
     environment.today = [] { return ternak::platform::Today(); };
+    environment.now = [] { return std::chrono::system_clock::now(); };
+    environment.localTimeAt = ternak::platform::LocalTimeAt;
     environment.installer = installer.get();
     environment.painter = painter.get();
     environment.decoder = decoder.get();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "events/dates.h"
+#include "program/next_day.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -22,6 +24,10 @@ struct ProgramEnvironment {
     std::string defaultOutputPath; // where the picture goes unless the settings say otherwise
     DateFormat dateFormat;
     std::function<Date()> today;
+    // The wall clock and the local time at an instant, by which the next day is awaited; they
+    // agree with `today`.
+    std::function<std::chrono::system_clock::time_point()> now;
+    LocalTimeAt localTimeAt;
     // Tells the desktop of a new picture; null: the picture is only written. Outlives the program.
     platform::WallpaperInstaller* installer = nullptr;
     // The system's drawing and its decoders for the wallpaper formats besides BMP. Outlive the

@@ -70,6 +70,7 @@ bool ReminderProgram::ChangeTable(const std::function<void()>& step,
 }
 
 void ReminderProgram::Start() {
+    updatedFor_ = environment_.today();
     screen_.ShowScreenSize(environment_.screenWidth, environment_.screenHeight);
     try {
         LoadFiles();
@@ -133,6 +134,7 @@ void ReminderProgram::UpdateDesktop() {
     EventFileMayHaveChanged();
     UpdateEnvironment update;
     update.dates = Dates();
+    updatedFor_ = update.dates.today;
     update.dotsPerInch = environment_.dotsPerInch;
     update.showMessage = [this](const std::string& message) { screen_.ShowMessage(message); };
     update.installer = environment_.installer;
@@ -145,6 +147,16 @@ void ReminderProgram::UpdateDesktop() {
             RunUpdateCycle(table_, settings_, update, lines_);
         },
         1);
+}
+
+void ReminderProgram::DayMayHaveChanged() {
+    if (environment_.today() != updatedFor_) {
+        UpdateDesktop();
+    }
+}
+
+std::chrono::milliseconds ReminderProgram::UntilNextDay() const {
+    return program::UntilNextDay(environment_.now(), environment_.localTimeAt);
 }
 
 bool ReminderProgram::SaveAll() {

@@ -48,6 +48,11 @@ public:
     // "Обновить рабочий стол" and every tick of the hourly timer. An event file that another
     // program wrote is taken first, as EventFileMayHaveChanged does.
     void UpdateDesktop();
+    // The local date may have changed: the next day began, the system woke or its clock was set.
+    // Updates the desktop when today is no longer the day of the last update.
+    void DayMayHaveChanged();
+    // How long until the next local day begins, by the environment's clock.
+    std::chrono::milliseconds UntilNextDay() const;
     // Something in the files' folder changed. When another program wrote the event file and the
     // user changed no event since the last load or save, the events are read anew; with the
     // user's changes pending, the next save asks which events to keep. The dates that an update
@@ -144,6 +149,8 @@ private:
     // which keeps the stored events aside.
     bool startUpLoadFailed_ = false;
     bool shownBefore_ = false;
+    // The day the desktop was last updated for, or start-up's when no update came so far.
+    Date updatedFor_;
 };
 
 } // namespace ternak::program

@@ -15,6 +15,7 @@ case "${1:-}" in
         gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common)
     # gio launches the autostart entry as a desktop would; setpriv runs the tests of other users.
     packages+=(libglib2.0-bin util-linux)
+    packages+=(tzdata) # a time zone with daylight saving, for the local time of an instant
     # The Windows build of the core and Wine to run its tests.
     packages+=(g++-mingw-w64-x86-64-posix wine64)
     # The Windows program's icon, drawn from its SVG; Wine's own fonts for its windows' tests.

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "platform/wall_clock_alarm.h"
 #include "ui/calendar_dialog.h"
 #include "ui/color_swatch.h"
 #include "ui/error_report.h"
@@ -91,8 +92,12 @@ MainWindow::MainWindow(program::ProgramEnvironment environment, QWidget* parent)
     connect(hourlyTimer_, &QTimer::timeout, this, [this] {
         folderWatcher_->Watch();
         program_.UpdateDesktop();
+        AwaitNextDay();
     });
     hourlyTimer_->start();
+    dayAlarm_ = new platform::WallClockAlarm(this);
+    dayAlarm_->setObjectName(object_names::DayAlarm);
+    connect(dayAlarm_, &platform::WallClockAlarm::Rang, this, &MainWindow::DayAlarmRang);
     folderWatcher_ = new FolderWatcher(Text(program_.FilesFolder()), this);
     connect(folderWatcher_, &FolderWatcher::Changed, this, &MainWindow::FolderChanged);
     ShowSettings(program_.CurrentSettings());
@@ -108,6 +113,17 @@ void MainWindow::Start() {
     program_.Start();
     // Start-up may have made the folder.
     folderWatcher_->Watch();
+    AwaitNextDay();
+}
+
+void MainWindow::DayAlarmRang() {
+    folderWatcher_->Watch();
+    program_.DayMayHaveChanged();
+    AwaitNextDay();
+}
+
+void MainWindow::AwaitNextDay() {
+    dayAlarm_->Arm(program_.UntilNextDay());
 }
 
 void MainWindow::FolderChanged() {

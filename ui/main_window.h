@@ -14,6 +14,10 @@ class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 
+namespace ternak::platform {
+class WallClockAlarm;
+}
+
 namespace ternak::ui {
 
 class ColorSwatch;
@@ -21,8 +25,8 @@ class EventGrid;
 class FolderWatcher;
 
 // The program's one window: the event grid, the settings controls, the buttons, the
-// notification-area icon and the hourly timer. It passes what the user does on to the program
-// and shows what the program asks it to.
+// notification-area icon, the hourly timer and the alarm for the next day. It passes what the user
+// does on to the program and shows what the program asks it to.
 class MainWindow : public QWidget, private program::ProgramScreen {
     Q_OBJECT
 public:
@@ -61,6 +65,11 @@ private:
     void BuildTray();
     // Another program may have written the event file.
     void FolderChanged();
+    // The next day began, or the clock was set (a wake from sleep too).
+    void DayAlarmRang();
+    // Sets the alarm for the next local midnight. Set anew after every timed update, so that a
+    // new time zone counts from the next hour at the latest.
+    void AwaitNextDay();
     // Tells the program of every change of the edit box's text.
     void PassOnEdits(QLineEdit* edit, program::SettingText setting);
 
@@ -81,6 +90,7 @@ private:
     QSystemTrayIcon* trayIcon_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QTimer* hourlyTimer_ = nullptr;
+    platform::WallClockAlarm* dayAlarm_ = nullptr;
     FolderWatcher* folderWatcher_ = nullptr;
 };
 

@@ -36,5 +36,7 @@ inline constexpr char OpenItem[] = "MenuItem3";
 inline constexpr char ExitItem[] = "MenuItem4";
 inline constexpr char TrayIcon[] = "TrayIcon1";
 inline constexpr char HourlyTimer[] = "Timer1";
+// Rings when the next day begins, or the system's clock was set.
+inline constexpr char DayAlarm[] = "DayAlarm";
 
 } // namespace ternak::ui::object_names

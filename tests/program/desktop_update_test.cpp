@@ -1,4 +1,5 @@
-// The desktop update as the program runs it: at start-up, on the button and on every hourly tick.
+// The desktop update as the program runs it: at start-up, on the button, on every hourly tick and
+// when the local date may have changed.
 // The drawing is a stand-in that keeps the lines it is given; the picture is a real BMP file.
 #include "common/errors.h"
 #include "common/files.h"
@@ -187,6 +188,52 @@ TEST_F(DesktopUpdateTest, TheFolderOfTheDefaultPictureIsMade) {
     Program().UpdateDesktop();
     EXPECT_TRUE(screen.reports.empty()) << screen.reports[0];
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path("files/rs.bmp")));
+}
+
+// Midnight, a wake from sleep or a clock set anew: the desktop is drawn for the new day, once, and
+// not again for the day it already shows.
+TEST_F(DesktopUpdateTest, ANewDayIsDrawnOnceWhenTheDateMayHaveChanged) {
+    Date today = Ymd(2025, 3, 15);
+    environment.today = [&today] { return today; };
+    WriteSettingsFor(WriteWallpaper("wall.bmp"));
+    folder.Write("ternak.dat",
+                 Crlf({"h", ";;;0;Сегодня;15.03.2025;Да", ";;;0;Завтра;16.03.2025;Да"}));
+    Started();
+    ASSERT_EQ(installer.installed.size(), 1u);
+
+    // A wake on the same day.
+    Program().DayMayHaveChanged();
+    EXPECT_EQ(installer.installed.size(), 1u);
+
+    // Past midnight: the timer and the wake both tell of it.
+    today = Ymd(2025, 3, 16);
+    painter.lines.clear();
+    Program().DayMayHaveChanged();
+    Program().DayMayHaveChanged();
+    EXPECT_EQ(installer.installed.size(), 2u);
+    EXPECT_EQ(painter.lines, (std::vector<std::string>{"● Сегодня", "● Завтра"}));
+
+    // The clock set back a day.
+    today = Ymd(2025, 3, 15);
+    painter.lines.clear();
+    Program().DayMayHaveChanged();
+    EXPECT_EQ(installer.installed.size(), 3u);
+    EXPECT_EQ(painter.lines, std::vector<std::string>{"● Сегодня"});
+}
+
+// The day an update was run for counts, also when it failed: the hourly tick tries again, a wake
+// does not ask once more on the same day.
+TEST_F(DesktopUpdateTest, AFailedUpdateIsNotRepeatedOnTheSameDay) {
+    Date today = Ymd(2025, 3, 15);
+    environment.today = [&today] { return today; };
+    WriteSettingsFor(folder.Path("missing.bmp"));
+    Program().Start();
+    ASSERT_EQ(screen.reports.size(), 1u);
+    Program().DayMayHaveChanged();
+    EXPECT_EQ(screen.reports.size(), 1u);
+    today = Ymd(2025, 3, 16);
+    Program().DayMayHaveChanged();
+    EXPECT_EQ(screen.reports.size(), 2u);
 }
 
 } // namespace

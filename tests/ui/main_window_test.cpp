@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "common/spare_memory_limit.h"
 #include "common/temp_folder.h"
+#include "platform/wall_clock_alarm.h"
 #include "ui/color_swatch.h"
 #include "ui/main_window.h"
 #include "ui/qt_translations.h"
@@ -26,12 +27,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 using namespace ternak;
 using namespace ternak::ui;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -92,13 +95,20 @@ class MainWindowTest : public QObject {
 private:
     std::unique_ptr<testing::TempFolder> folder_;
     std::string appDir_; // the program's files: in folder_, unless the parent test gives another
+    // The program's clock, its local time the same as UTC.
+    Date today_;
+    std::chrono::system_clock::time_point now_;
 
     std::unique_ptr<MainWindow> NewWindow(bool tray = true) {
         program::ProgramEnvironment environment;
         environment.appDir = appDir_;
         environment.defaultOutputPath = folder_->Path("rs.bmp");
         environment.dateFormat = DateFormat::Reference();
-        environment.today = [] { return Day(2025, 3, 15); };
+        environment.today = [this] { return today_; };
+        environment.now = [this] { return now_; };
+        environment.localTimeAt = [](std::chrono::sys_seconds instant) {
+            return std::chrono::local_seconds(instant.time_since_epoch());
+        };
         environment.trayAvailable = tray;
         environment.screenWidth = 800;
         environment.screenHeight = 600;
@@ -138,6 +148,8 @@ private slots:
     void init() {
         folder_ = std::make_unique<testing::TempFolder>();
         appDir_ = folder_->Path("");
+        today_ = Day(2025, 3, 15);
+        now_ = std::chrono::sys_days(today_) + 10h;
         // No wallpaper chosen: every update only asks for one. The box is answered for the tests.
         folder_->Write("ternak.ini", "[Настройки]\r\nИмя файла=__________\r\n");
     }
@@ -290,6 +302,40 @@ private slots:
         timer->start(1);
         QTRY_VERIFY(byTimer.Seen());
         QCOMPARE(byTimer.Text(), QString("ternak|Выберите файл с обоями рабочего стола"));
+    }
+
+    // The alarm is set for midnight from start-up on; when it rings on a new day the desktop is
+    // updated, and it is set again for the next midnight.
+    void theDayAlarmUpdatesTheDesktopForTheNewDay() {
+        now_ = std::chrono::sys_days(today_) + 24h - 150ms;
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        auto* alarm = window->findChild<platform::WallClockAlarm*>("DayAlarm");
+        QVERIFY(alarm != nullptr);
+        QVERIFY(alarm->Armed());
+        QSignalSpy rang(alarm, &platform::WallClockAlarm::Rang);
+        today_ = Day(2025, 3, 16);
+        now_ = std::chrono::sys_days(today_);
+
+        ModalAnswer byAlarm(QMessageBox::Ok);
+        QTRY_VERIFY(byAlarm.Seen());
+        QCOMPARE(byAlarm.Text(), QString("ternak|Выберите файл с обоями рабочего стола"));
+        QCOMPARE(rang.count(), 1);
+        QVERIFY(alarm->Armed());
+    }
+
+    // A wake or a clock set on the same day rings the alarm without an update.
+    void theDayAlarmLeavesTheDesktopOnTheSameDay() {
+        now_ = std::chrono::sys_days(today_) + 24h - 100ms;
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        auto* alarm = window->findChild<platform::WallClockAlarm*>("DayAlarm");
+        QSignalSpy rang(alarm, &platform::WallClockAlarm::Rang);
+        ModalAnswer sameDay(QMessageBox::Ok);
+        // The clock stands still before midnight: each time the alarm is set anew for it.
+        QTRY_COMPARE(rang.count(), 2);
+        QVERIFY(!sameDay.Seen());
+        QVERIFY(alarm->Armed());
     }
 
     void anUpdateThatStopsAtACellMakesItCurrent() {
