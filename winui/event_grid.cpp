@@ -119,7 +119,10 @@ void EventGrid::ShowTableChanges() {
     ShowWindow(chooser_, SW_HIDE);
     const int rows = program_.Table().RowCount() - 1;
     ListView_SetItemCountEx(list_, std::max(rows, 0), LVSICF_NOSCROLL);
-    if (rows > 0) {
+    if (rows < 1) {
+        // No event: the operations that insert one do it below the header.
+        currentRow_ = 1;
+    } else {
         showingAnew_ = true;
         MoveTo(std::clamp(currentRow_, 1, rows), currentColumn_);
         showingAnew_ = false;
@@ -442,7 +445,7 @@ std::optional<LRESULT> EventGrid::ListMessage(UINT message, WPARAM wParam, LPARA
     }
     case WM_CONTEXTMENU: {
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (lParam == -1) {
+        if (at.x == -1 && at.y == -1) {
             // From the keyboard: at the current cell.
             const RECT cell = CellRect(currentRow_, currentColumn_);
             at = {cell.left, cell.bottom};

@@ -467,6 +467,25 @@ TEST_F(WindowTest, TakesTheEventFileAnotherProgramWrote) {
     EXPECT_EQ(ListText(List(), 0, ColName), "Новое");
 }
 
+TEST_F(WindowTest, ANewEventGoesBelowTheHeaderWhenTheOtherProgramLeftNone) {
+    folder.Write("ternak.dat", TwoEvents);
+    Start();
+    window->Grid().SelectCell(2, ColName);
+    folder.Write("ternak.dat", Crlf({"h"}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Table().RowCount() != 1 && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(window->HandleWaiting(100));
+    }
+    ASSERT_EQ(ListView_GetItemCount(List()), 0);
+    ModalAnswerer nothingReported([](const SeenWindow& box) {
+        ADD_FAILURE() << box.title;
+        ModalAnswerer::Press(box, IDOK);
+    });
+    SendMessageW(List(), WM_COMMAND, ids::NewEventItem, 0);
+    DeliverWaitingMessages();
+    EXPECT_EQ(ListView_GetItemCount(List()), 1);
+}
+
 TEST(WindowInstance, OneWindowPerFolder) {
     TempFolder folder;
     TempFolder other;
