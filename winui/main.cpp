@@ -9,6 +9,8 @@
 #include "winui/main_window.h"
 #include "winui/window_instance.h"
 
+#include <chrono>
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -40,6 +42,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     environment.defaultOutputPath = ternak::platform::DefaultOutputPath();
     environment.dateFormat = ternak::platform::LocaleDateFormat();
     environment.today = [] { return ternak::platform::Today(); };
+    environment.now = [] { return std::chrono::system_clock::now(); };
+    environment.localTimeAt = ternak::platform::LocalTimeAt;
     environment.installer = installer.get();
     environment.painter = painter.get();
     environment.decoder = decoder.get();

@@ -7,6 +7,7 @@
 #include "winui/site_link.h"
 #include "winui/window_text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -26,6 +27,7 @@ constexpr int GroupClientTop = 16;
 constexpr int DesignColumnWidths[EventColumnCount] = {37, 43, 35, 49, 267, 68, 52};
 constexpr UINT_PTR HourlyTimer = 1;
 constexpr UINT_PTR FolderChangedTimer = 2;
+constexpr UINT_PTR NextDayTimer = 3;
 constexpr UINT TrayMessage = WM_APP + 1;
 constexpr UINT HideWhenIdleMessage = WM_APP + 2;
 constexpr COLORREF HideButtonFace = RGB(255, 128, 0);
@@ -203,6 +205,20 @@ void MainWindow::Start() {
     program_.Start();
     // Start-up may have made the folder.
     folderWatcher_->Watch();
+    AwaitNextDay();
+}
+
+void MainWindow::AwaitNextDay() {
+    // The timer counts only the time awake; a wake and a clock set come as messages of their own.
+    const auto until = std::clamp<std::chrono::milliseconds::rep>(
+        program_.UntilNextDay().count(), USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+    SetTimer(window_, NextDayTimer, static_cast<UINT>(until), nullptr);
+}
+
+void MainWindow::DayMayHaveChanged() {
+    folderWatcher_->Watch();
+    program_.DayMayHaveChanged();
+    AwaitNextDay();
 }
 
 void MainWindow::Show() {
@@ -312,6 +328,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == HourlyTimer) {
             folderWatcher_->Watch();
             program_.UpdateDesktop();
+            AwaitNextDay();
+            return 0;
+        }
+        if (wParam == NextDayTimer) {
+            DayMayHaveChanged();
             return 0;
         }
         if (wParam == FolderChangedTimer) {
@@ -319,6 +340,14 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    case WM_TIMECHANGE:
+        DayMayHaveChanged();
+        return 0;
+    case WM_POWERBROADCAST:
+        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) {
+            DayMayHaveChanged();
+        }
+        return TRUE;
     case TrayMessage:
         switch (LOWORD(lParam)) {
         case WM_LBUTTONDBLCLK:

@@ -67,6 +67,9 @@ private:
     void Command(int id, int code, HWND control);
     // Another program may have written the event file.
     void FolderChanged();
+    // The local date may have changed: the next day began, the system woke or its clock was set.
+    void DayMayHaveChanged();
+    void AwaitNextDay();
     bool DrawItem(const DRAWITEMSTRUCT& item) const;
 
     void BuildControls();

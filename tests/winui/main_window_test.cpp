@@ -60,7 +60,14 @@ protected:
         environment.appDir = folder.Path("");
         environment.defaultOutputPath = folder.Path("rs.bmp");
         environment.dateFormat = DateFormat::Reference();
-        environment.today = [] { return Ymd(2025, 3, 15); };
+        environment.today = [this] { return today; };
+        // Noon, in a time zone without offsets.
+        environment.now = [this] {
+            return std::chrono::sys_days(today) + std::chrono::hours(12);
+        };
+        environment.localTimeAt = [](std::chrono::sys_seconds instant) {
+            return std::chrono::local_seconds(instant.time_since_epoch());
+        };
         environment.painter = painter.get();
         environment.screenWidth = 1280;
         environment.screenHeight = 1024;
@@ -94,6 +101,7 @@ protected:
         return answerer.seen;
     }
 
+    Date today = Ymd(2025, 3, 15);
     TempFolder folder;
     std::unique_ptr<Painter> painter = platform::SystemPainter();
     std::unique_ptr<winui::MainWindow> window;
@@ -484,6 +492,30 @@ TEST_F(WindowTest, ANewEventGoesBelowTheHeaderWhenTheOtherProgramLeftNone) {
     SendMessageW(List(), WM_COMMAND, ids::NewEventItem, 0);
     DeliverWaitingMessages();
     EXPECT_EQ(ListView_GetItemCount(List()), 1);
+}
+
+TEST_F(WindowTest, AClockSetOrAWakeOnAnotherDayUpdatesTheDesktop) {
+    Start();
+    for (const auto& [message, wParam] : {std::pair<UINT, WPARAM>{WM_TIMECHANGE, 0},
+                                          {WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC}}) {
+        {
+            ModalAnswerer sameDay([](const SeenWindow& box) {
+                ADD_FAILURE() << "updated on the same day";
+                ModalAnswerer::Press(box, IDOK);
+            });
+            SendMessageW(window->Handle(), message, wParam, 0);
+            DeliverWaitingMessages();
+        }
+        today = std::chrono::sys_days(today) + std::chrono::days(1);
+        // The update finds no wallpaper chosen and asks for one.
+        ModalAnswerer nextDay([](const SeenWindow& box) { ModalAnswerer::Press(box, IDOK); });
+        SendMessageW(window->Handle(), message, wParam, 0);
+        DeliverWaitingMessages();
+        ASSERT_EQ(nextDay.seen.size(), 1U) << message;
+        EXPECT_NE(std::find(nextDay.seen[0].texts.begin(), nextDay.seen[0].texts.end(),
+                            ChooseWallpaperMessage),
+                  nextDay.seen[0].texts.end());
+    }
 }
 
 TEST(WindowInstance, OneWindowPerFolder) {
