@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/calendar_commands.h"
 #include "cli/invocation.h"
 #include "cli/picture_commands.h"
 #include "cli/table_text.h"
@@ -174,6 +175,8 @@ std::span<const Command> Commands() {
         std::vector<Command> commands(CommandTable.begin(), CommandTable.end());
         const std::span<const Command> pictures = PictureCommands();
         commands.insert(commands.end(), pictures.begin(), pictures.end());
+        const std::span<const Command> calendars = CalendarCommands();
+        commands.insert(commands.end(), calendars.begin(), calendars.end());
         return commands;
     }();
     return all;

@@ -8,6 +8,7 @@ set -euo pipefail
 # Qt's own Russian texts (standard buttons and dialogs) come with its translations.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libx11-dev libglib2.0-dev
     fonts-dejavu-core)
+packages+=(pkg-config libical-dev) # ternak-cli's import and export read and write iCalendar
 case "${1:-}" in
 --tests)
     # The desktops' settings schemas, for the tests of the installers that write them.
@@ -22,6 +23,7 @@ case "${1:-}" in
     packages+=(librsvg2-bin icoutils fonts-wine)
     packages+=(clang libclang-rt-14-dev) # the fuzz targets: Clang and its libFuzzer runtime
     packages+=(dpkg-dev file)            # the Debian package's dependencies, found by CPack
+    packages+=(python3-icalendar) # a reader of exported calendars besides libical
     ;;
 --package) packages+=(dpkg-dev file) ;;
 --bench) packages+=(libbenchmark-dev imagemagick) ;;

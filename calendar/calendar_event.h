@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ternak {
+
+// An event of a calendar or an address book in the terms of an event row: a day alone repeats
+// monthly, a day and a month yearly, a full date happens once.
+struct CalendarEvent {
+    std::string name;
+    int day = 0;
+    std::optional<int> month;
+    std::optional<int> year;
+    // How many days before its date the event is shown.
+    int leadDays = 0;
+
+    friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
+};
+
+// What a file gave: the events a row can hold, and how many more it had that no row can.
+struct CalendarReading {
+    std::vector<CalendarEvent> events;
+    int skipped = 0;
+};
+
+// A name as one line: the event file ends a row at every line break, even inside quotes, so
+// each break (CR LF, CR or LF) becomes a blank.
+std::string OneLineName(std::string_view text);
+
+} // namespace ternak

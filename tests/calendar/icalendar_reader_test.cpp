@@ -1,0 +1,212 @@
+#include "calendar/calendar_file.h"
+#include "calendar/icalendar_reader.h"
+#include "common/errors.h"
+#include "events/table_builder.h"
+#include "reading_expectation.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace ternak {
+namespace {
+
+using testing::Ymd;
+
+const Date Today = Ymd(2025, 3, 15);
+
+// One VEVENT in a calendar, its lines given without their ends.
+std::string CalendarWith(const std::string& eventLines) {
+    std::string text =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//test//EN\r\nBEGIN:VEVENT\r\n"
+        "UID:test@example.com\r\nDTSTAMP:19970901T130000Z\r\n";
+    std::size_t start = 0;
+    while (start < eventLines.size()) {
+        const std::size_t end = eventLines.find('\n', start);
+        text += eventLines.substr(start, end - start) + "\r\n";
+        start = end == std::string::npos ? eventLines.size() : end + 1;
+    }
+    return text + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+struct EventCase {
+    const char* what;
+    const char* lines;
+    std::optional<CalendarEvent> expected;
+};
+
+constexpr std::nullopt_t Skipped = std::nullopt;
+
+CalendarEvent Monthly(const char* name, int day, int lead = 0) {
+    return {name, day, std::nullopt, std::nullopt, lead};
+}
+CalendarEvent Yearly(const char* name, int day, int month, int lead = 0) {
+    return {name, day, month, std::nullopt, lead};
+}
+CalendarEvent Once(const char* name, int day, int month, int year, int lead = 0) {
+    return {name, day, month, year, lead};
+}
+
+class ICalendarEvents : public ::testing::TestWithParam<EventCase> {};
+
+TEST_P(ICalendarEvents, GiveTheRowsTheyCanBe) {
+    const EventCase& c = GetParam();
+    testing::ExpectReading(ReadICalendar(CalendarWith(c.lines), Today), c.expected, c.what);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ICalendarEvents,
+    ::testing::Values(
+        // The anniversary of RFC 5545, 3.6.1.
+        EventCase{"yearly, RFC 5545 anniversary",
+                  "DTSTART;VALUE=DATE:19971102\nSUMMARY:Our Blissful Anniversary\n"
+                  "TRANSP:TRANSPARENT\nCLASS:CONFIDENTIAL\n"
+                  "CATEGORIES:ANNIVERSARY,PERSONAL,SPECIAL OCCASION\nRRULE:FREQ=YEARLY",
+                  Yearly("Our Blissful Anniversary", 2, 11)},
+        EventCase{"yearly with its own month and day as rule parts",
+                  "DTSTART;VALUE=DATE:19900308\nSUMMARY:8 марта\n"
+                  "RRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=8",
+                  Yearly("8 марта", 8, 3)},
+        EventCase{"monthly", "DTSTART;VALUE=DATE:20250105\nSUMMARY:Интернет\nRRULE:FREQ=MONTHLY",
+                  Monthly("Интернет", 5)},
+        EventCase{"monthly with its own day as a rule part, week start given",
+                  "DTSTART;VALUE=DATE:20250105\nSUMMARY:Аренда\n"
+                  "RRULE:FREQ=MONTHLY;BYMONTHDAY=5;WKST=MO",
+                  Monthly("Аренда", 5)},
+        EventCase{"once, later", "DTSTART;VALUE=DATE:20250401\nSUMMARY:Налог",
+                  Once("Налог", 1, 4, 2025)},
+        EventCase{"once, today", "DTSTART;VALUE=DATE:20250315\nSUMMARY:Сегодня",
+                  Once("Сегодня", 15, 3, 2025)},
+        EventCase{"once, floating time", "DTSTART:20250610T100000\nSUMMARY:Врач",
+                  Once("Врач", 10, 6, 2025)},
+        EventCase{"once, time of a named zone on the day it is written with",
+                  "DTSTART;TZID=America/New_York:20250610T233000\nSUMMARY:Звонок",
+                  Once("Звонок", 10, 6, 2025)},
+        EventCase{"escaped text: line breaks become blanks, ; and , stay",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:Первая\\nвторая\\; третья\\, четвёртая",
+                  Once("Первая вторая; третья, четвёртая", 1, 4, 2025)},
+        // Alarms: the most days ahead of the start day.
+        EventCase{"alarm two days ahead",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
+                  "DESCRIPTION:A\nTRIGGER:-P2D\nEND:VALARM",
+                  Once("A", 1, 4, 2025, 2)},
+        EventCase{
+            "the larger of two alarms",
+            "DTSTART:20250401T100000\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
+            "TRIGGER:-PT15M\nEND:VALARM\nBEGIN:VALARM\nACTION:AUDIO\nTRIGGER:-P1W\nEND:VALARM",
+            Once("A", 1, 4, 2025, 7)},
+        EventCase{"hours before a whole day reach into the day before",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
+                  "TRIGGER:-PT15H\nEND:VALARM",
+                  Once("A", 1, 4, 2025, 1)},
+        EventCase{"minutes before a time on the same day",
+                  "DTSTART:20250401T100000\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
+                  "TRIGGER:-PT30M\nEND:VALARM",
+                  Once("A", 1, 4, 2025, 0)},
+        // RFC 5545, 3.6.6: two days before the end.
+        EventCase{"alarm related to the end",
+                  "DTSTART;VALUE=DATE:20250401\nDTEND;VALUE=DATE:20250405\nSUMMARY:A\n"
+                  "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER;RELATED=END:-P2D\nEND:VALARM",
+                  Once("A", 1, 4, 2025, 0)},
+        EventCase{"alarm related to the end of a one-day event",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\n"
+                  "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER;RELATED=END:-P3D\nEND:VALARM",
+                  Once("A", 1, 4, 2025, 2)},
+        EventCase{"alarm at a given moment",
+                  "DTSTART;VALUE=DATE:20250410\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
+                  "TRIGGER;VALUE=DATE-TIME:20250401T090000\nEND:VALARM",
+                  Once("A", 10, 4, 2025, 9)},
+        EventCase{"alarm after the start",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
+                  "TRIGGER:P1D\nEND:VALARM",
+                  Once("A", 1, 4, 2025, 0)},
+        // What a row cannot hold.
+        EventCase{"once, past", "DTSTART;VALUE=DATE:20250314\nSUMMARY:Вчера", Skipped},
+        EventCase{"cancelled", "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nSTATUS:CANCELLED", Skipped},
+        EventCase{"no start", "SUMMARY:A", Skipped},
+        EventCase{"no summary", "DTSTART;VALUE=DATE:20250401", Skipped},
+        EventCase{"weekly", "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=WEEKLY", Skipped},
+        EventCase{"daily", "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=DAILY", Skipped},
+        EventCase{"interval",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=YEARLY;INTERVAL=2", Skipped},
+        EventCase{"count", "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY;COUNT=10",
+                  Skipped},
+        EventCase{"until",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY;UNTIL=20251231",
+                  Skipped},
+        // RFC 5545, 3.8.5.3: monthly on the first Friday.
+        EventCase{"weekday", "DTSTART:19970905T090000\nSUMMARY:A\nRRULE:FREQ=MONTHLY;BYDAY=1FR",
+                  Skipped},
+        EventCase{"another day of the month",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY;BYMONTHDAY=1,15",
+                  Skipped},
+        EventCase{"another month",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=YEARLY;BYMONTH=4,10",
+                  Skipped},
+        EventCase{"left-out date",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY\n"
+                  "EXDATE;VALUE=DATE:20250501",
+                  Skipped},
+        EventCase{"extra date",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY\n"
+                  "RDATE;VALUE=DATE:20250520",
+                  Skipped},
+        EventCase{"changed occurrence",
+                  "DTSTART;VALUE=DATE:20250502\nSUMMARY:A\nRECURRENCE-ID;VALUE=DATE:20250501",
+                  Skipped},
+        EventCase{"two rules",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY\nRRULE:FREQ=YEARLY",
+                  Skipped}));
+
+TEST(ICalendarReader, TakesTheUtcDayAsItIsHere) {
+    const char* const saved = std::getenv("TZ");
+    const std::string before = saved != nullptr ? saved : "";
+    setenv("TZ", "Europe/Moscow", 1);
+    tzset();
+    const CalendarReading reading =
+        ReadICalendar(CalendarWith("DTSTART:20250610T223000Z\nSUMMARY:Поздно"), Today);
+    if (saved != nullptr) {
+        setenv("TZ", before.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+    ASSERT_EQ(reading.events.size(), 1u);
+    EXPECT_EQ(reading.events[0], Once("Поздно", 11, 6, 2025));
+}
+
+TEST(ICalendarReader, CountsEveryEventOfEveryCalendar) {
+    const std::string first = CalendarWith("DTSTART;VALUE=DATE:20250401\nSUMMARY:A");
+    const std::string second = CalendarWith("DTSTART;VALUE=DATE:20250101\nSUMMARY:B\n"
+                                            "RRULE:FREQ=WEEKLY");
+    const CalendarReading reading = ReadICalendar(first + second, Today);
+    ASSERT_EQ(reading.events.size(), 1u);
+    EXPECT_EQ(reading.events[0].name, "A");
+    EXPECT_EQ(reading.skipped, 1);
+}
+
+TEST(CalendarFile, TellsCalendarsAndAddressBooksApartByTheirFirstLine) {
+    const CalendarReading calendar = ReadCalendarText(
+        "\xEF\xBB\xBF\r\n" + CalendarWith("DTSTART;VALUE=DATE:20250401\nSUMMARY:A"), "a.txt",
+        Today);
+    EXPECT_EQ(calendar.events.size(), 1u);
+    const CalendarReading book = ReadCalendarText(
+        "begin:vcard\nversion:3.0\nfn:Ann\nbday:2000-01-02\nend:vcard\n", "b.ics", Today);
+    EXPECT_EQ(book.events.size(), 1u);
+
+    for (const char* text :
+         {"", "День;Месяц;Год\r\n", "BEGIN:VTODO\r\nEND:VTODO\r\n", "\x89PNG\r\n\x1a\n"}) {
+        try {
+            ReadCalendarText(text, "/tmp/x.dat", Today);
+            ADD_FAILURE() << "read: " << text;
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "\"/tmp/x.dat\" is neither a calendar nor an address book");
+        }
+    }
+}
+
+} // namespace
+} // namespace ternak
