@@ -142,18 +142,32 @@ int LeadDays(icalcomponent* event, const icaltimetype& start, Date startDay) {
                     ? icaltime_add(AlarmBase(event, trigger, start), when.duration)
                     : when.time;
             if (const std::optional<Date> ringDay = DayOf(ring)) {
-                const auto days =
-                    (std::chrono::sys_days(startDay) - std::chrono::sys_days(*ringDay)).count();
-                lead = std::max(lead, static_cast<int>(std::min<decltype(days)>(days, 1'000'000)));
+                const auto days = std::chrono::sys_days(startDay) - std::chrono::sys_days(*ringDay);
+                lead = std::max(lead, static_cast<int>(days.count()));
             }
         }
     }
     return lead;
 }
 
+// libical drops a property it cannot read and leaves an X-LIC-ERROR in its place: a rule or an
+// alarm time read that way would make the event another one than it is.
+bool LostProperties(icalcomponent* event) {
+    if (HasAny(event, ICAL_XLICERROR_PROPERTY)) {
+        return true;
+    }
+    for (icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT);
+         alarm != nullptr; alarm = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
+        if (HasAny(alarm, ICAL_XLICERROR_PROPERTY)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The event as a row holds it, or nothing when it has no place in the table.
 std::optional<CalendarEvent> EventOf(icalcomponent* event, Date today) {
-    if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED) {
+    if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED || LostProperties(event)) {
         return std::nullopt;
     }
     const icaltimetype start = icalcomponent_get_dtstart(event);

@@ -20,7 +20,8 @@ case "${1:-}" in
 esac
 targets=("$@")
 ((${#targets[@]} > 0)) ||
-    targets=(fuzz_date_text fuzz_integer fuzz_boolean fuzz_event_file fuzz_ini fuzz_picture)
+    targets=(fuzz_date_text fuzz_integer fuzz_boolean fuzz_event_file fuzz_ini fuzz_picture
+        fuzz_calendar_text)
 
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -18,7 +18,7 @@ deb=$scratch/package/ternak_${version}_amd64.deb
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == ternak && $(field Version) == "$version" && $(field Architecture) == amd64 ]] ||
     fail "fields: $(field Package) $(field Version) $(field Architecture)"
-for dependency in libc6 libstdc++6 libqt6widgets6 libqt6network6 libx11-6; do
+for dependency in libc6 libstdc++6 libqt6widgets6 libqt6network6 libx11-6 libical3; do
     field Depends | tr ',' '\n' | awk '{ print $1 }' | grep -qxF "$dependency" ||
         fail "Depends lacks $dependency: $(field Depends)"
 done
@@ -47,5 +47,8 @@ run --dir "$scratch/folder" add --day 5 "Из пакета"
 [[ $status == 0 ]] || fail "add: status $status: $err"
 run --dir "$scratch/folder" list
 [[ $status == 0 && $out == *"Из пакета"* ]] || fail "list: $status $out $err"
+printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nBDAY:--0308\r\nEND:VCARD\r\n' >"$scratch/book.vcf"
+run --dir "$scratch/folder" import "$scratch/book.vcf"
+[[ $status == 0 && $out == "imported 1, skipped 0, already there 0" ]] || fail "import: $status $out $err"
 
 finish

@@ -157,6 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"changed occurrence",
                   "DTSTART;VALUE=DATE:20250502\nSUMMARY:A\nRECURRENCE-ID;VALUE=DATE:20250501",
                   Skipped},
+        // What libical cannot read is no part of the event, which would then be another one.
+        EventCase{"unreadable rule",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=YEARLY;BYFOO=1", Skipped},
+        EventCase{"unreadable alarm time",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
+                  "TRIGGER:soon\nEND:VALARM",
+                  Skipped},
         EventCase{"two rules",
                   "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY\nRRULE:FREQ=YEARLY",
                   Skipped}));
