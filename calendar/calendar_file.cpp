@@ -11,12 +11,16 @@
 namespace ternak {
 namespace {
 
-// The first line that is not blank, after a byte-order mark, in capitals.
-std::string FirstLine(std::string_view text) {
+std::string_view WithoutByteOrderMark(std::string_view text) {
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(ByteOrderMark)) {
         text.remove_prefix(ByteOrderMark.size());
     }
+    return text;
+}
+
+// The first line that is not blank, in capitals.
+std::string FirstLine(std::string_view text) {
     const std::size_t start = text.find_first_not_of(" \t\r\n");
     if (start == std::string_view::npos) {
         return {};
@@ -34,6 +38,7 @@ std::string FirstLine(std::string_view text) {
 } // namespace
 
 CalendarReading ReadCalendarText(std::string_view text, std::string_view path, Date today) {
+    text = WithoutByteOrderMark(text);
     const std::string first = FirstLine(text);
     if (first == "BEGIN:VCALENDAR") {
         return ReadICalendar(text, today);

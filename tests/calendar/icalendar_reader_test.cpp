@@ -197,11 +197,12 @@ TEST(ICalendarReader, CountsEveryEventOfEveryCalendar) {
 
 TEST(CalendarFile, TellsCalendarsAndAddressBooksApartByTheirFirstLine) {
     const CalendarReading calendar = ReadCalendarText(
-        "\xEF\xBB\xBF\r\n" + CalendarWith("DTSTART;VALUE=DATE:20250401\nSUMMARY:A"), "a.txt",
-        Today);
+        "\xEF\xBB\xBF" + CalendarWith("DTSTART;VALUE=DATE:20250401\nSUMMARY:A"), "a.txt", Today);
     EXPECT_EQ(calendar.events.size(), 1u);
-    const CalendarReading book = ReadCalendarText(
-        "begin:vcard\nversion:3.0\nfn:Ann\nbday:2000-01-02\nend:vcard\n", "b.ics", Today);
+    const CalendarReading book =
+        ReadCalendarText("\xEF\xBB\xBF"
+                         "begin:vcard\nversion:3.0\nfn:Ann\nbday:2000-01-02\nend:vcard\n",
+                         "b.ics", Today);
     EXPECT_EQ(book.events.size(), 1u);
 
     for (const char* text :
