@@ -41,5 +41,10 @@ if [[ ! -e $WINEPREFIX/.ternak-desktop ]]; then
     "$wine/wine64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
         >/dev/null 2>&1
     touch "$WINEPREFIX/.ternak-desktop"
+    # The server that made the prefix is slow with every window for the rest of its life (some
+    # 4 s each where 0.3 s is usual): a fresh one serves the run.
+    "$wine/wineserver" -k >/dev/null 2>&1 || true
+    "$wine/wineserver" -w
+    "$wine/wineserver" -p >/dev/null 2>&1
 fi
 "$@"
