@@ -53,8 +53,11 @@ void WallClockAlarm::Arm(std::chrono::milliseconds delay) {
     itimerspec setting{};
     setting.it_value.tv_sec = static_cast<time_t>(dueSeconds.count());
     setting.it_value.tv_nsec = static_cast<long>((due - dueSeconds).count());
+    // ECANCELED: the clock was set since the last ring; the alarm is set all the same, and its
+    // delay counts from the clock as it is now.
     system_->armed = timerfd_settime(system_->timer, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET,
-                                     &setting, nullptr) == 0;
+                                     &setting, nullptr) == 0 ||
+                     errno == ECANCELED;
 }
 
 bool WallClockAlarm::Armed() const {
