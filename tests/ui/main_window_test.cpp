@@ -338,6 +338,21 @@ private slots:
         QVERIFY(alarm->Armed());
     }
 
+    // A new time zone moves midnight without telling the alarm: the next hourly tick sets it anew.
+    void theHourlyTickSetsTheDayAlarmAnew() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        auto* alarm = window->findChild<platform::WallClockAlarm*>("DayAlarm");
+        QSignalSpy rang(alarm, &platform::WallClockAlarm::Rang);
+        now_ = std::chrono::sys_days(today_) + 24h - 100ms;
+        ModalAnswer byTimer(QMessageBox::Ok);
+        auto* timer = window->findChild<QTimer*>("Timer1");
+        timer->setSingleShot(true);
+        timer->start(1);
+        QTRY_VERIFY(byTimer.Seen());
+        QTRY_VERIFY(rang.count() > 0);
+    }
+
     void anUpdateThatStopsAtACellMakesItCurrent() {
         ModalAnswer request(QMessageBox::Ok);
         auto window = StartedWindow(false);
