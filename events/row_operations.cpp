@@ -75,10 +75,15 @@ void ChangeNextDate(EventTable& table, int r, const DateContext& context,
 }
 
 bool FinishRowEdit(EventTable& table, int r, const DateContext& context) {
-    if (table.Cells(ColName, r).empty() || !table.Cells(ColActive, r).empty()) {
+    // A row named while it was held at the nameless date, as the empty row of a first start
+    // is, would show that date until the next update or save.
+    const bool held = table.Cells(ColNextDate, r) == NamelessNextDate;
+    if (table.Cells(ColName, r).empty() || (!table.Cells(ColActive, r).empty() && !held)) {
         return false;
     }
-    table.Cells(ColActive, r) = ActiveYes;
+    if (table.Cells(ColActive, r).empty()) {
+        table.Cells(ColActive, r) = ActiveYes;
+    }
     NormalizeEvents(table, context);
     return true;
 }

@@ -35,8 +35,10 @@ using PickDate = std::function<Date(Date initial)>;
 void ChangeNextDate(EventTable& table, int r, const DateContext& context, const PickDate& pickDate);
 
 // The end of an edit in row r: a named row without a flag is flagged "Да" and the table put in
-// order, which may move the row. Tells whether that happened; a row without a name, or with a
-// flag, is left as it stands and nothing is put in order. The flag stays when the ordering fails.
+// order, which may move the row; so is a named row still held at "01.01.1900", which gets its
+// own next date. Tells whether that happened; a row without a name, or with a flag and a date of
+// its own, is left as it stands and nothing is put in order. The flag stays when the ordering
+// fails.
 bool FinishRowEdit(EventTable& table, int r, const DateContext& context);
 
 // Which of done, close and reopen row r allows.

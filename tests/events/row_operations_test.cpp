@@ -222,6 +222,21 @@ TEST(FinishRowEdit, FlagsAndOrdersANamedRowWithoutAFlagOnly) {
     EXPECT_EQ(NameAndDate(table, 3), "later@20.03.2025@Да");
 }
 
+// The empty row of a first start is flagged and held at "01.01.1900": named, it gets its date.
+TEST(FinishRowEdit, OrdersANamedRowStillHeldAtTheNamelessDate) {
+    EventTable table = TableOf({{"20", "", "", "", "later", "20.03.2025", "Да"},
+                                {"", "", "", "", "", "01.01.1900", "Да"},
+                                {"18", "", "", "", "named", "01.01.1900", "Нет"}});
+    EXPECT_FALSE(FinishRowEdit(table, 2, ReferenceContext()));
+    EXPECT_EQ(NameAndDate(table, 2), "@01.01.1900@Да");
+    table.Cells(ColName, 2) = "first";
+    EXPECT_TRUE(FinishRowEdit(table, 2, ReferenceContext()));
+    EXPECT_EQ(NameAndDate(table, 1), "later@20.03.2025@Да");
+    EXPECT_EQ(NameAndDate(table, 2), "first@15.04.2025@Да");
+    // Its flag stays as it was.
+    EXPECT_EQ(NameAndDate(table, 3), "named@18.03.2025@Нет");
+}
+
 TEST(FinishRowEdit, KeepsTheFlagWhenTheOrderingFails) {
     EventTable table = TableOf({{"29", "2", "", "", "leap", "", ""}});
     EXPECT_THROW(FinishRowEdit(table, 1, ReferenceContext()), ConversionError);

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -344,25 +345,31 @@ void EventGridTest::endOfEditEveryWay_data() {
     QTest::addColumn<EditEnd>("end");
     QTest::addColumn<int>("row"); // the current cell afterwards, with its event
     QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("held");
+    const auto add = [](const char* name, EditEnd end, int row, int column) {
+        QTest::newRow(name) << end << row << column << false;
+        // The empty row of a first start, flagged and held at "01.01.1900"; its name pasted.
+        QTest::addRow("%s, a held row named by pasting", name) << end << row << column << true;
+    };
     // B's row moves above A's.
-    QTest::newRow("Return") << EditEnd::Return << 1 << int(ColName);
-    QTest::newRow("Tab") << EditEnd::Tab << 1 << int(ColNextDate);
-    QTest::newRow("Shift+Tab, to the cell before") << EditEnd::ShiftTab << 1 << int(ColLeadDays);
-    QTest::newRow("Ctrl+Tab, which leaves the grid") << EditEnd::CtrlTab << 1 << int(ColName);
-    QTest::newRow("a click on A's row") << EditEnd::ClickElsewhere << 2 << int(ColDay);
-    QTest::newRow("a click on the row's flag: the chooser")
-        << EditEnd::Chooser << 1 << int(ColActive);
-    QTest::newRow("the window loses the focus") << EditEnd::WindowLosesFocus << 1 << int(ColName);
+    add("Return", EditEnd::Return, 1, ColName);
+    add("Tab", EditEnd::Tab, 1, ColNextDate);
+    add("Shift+Tab, to the cell before", EditEnd::ShiftTab, 1, ColLeadDays);
+    add("Ctrl+Tab, which leaves the grid", EditEnd::CtrlTab, 1, ColName);
+    add("a click on A's row", EditEnd::ClickElsewhere, 2, ColDay);
+    add("a click on the row's flag: the chooser", EditEnd::Chooser, 1, ColActive);
+    add("the window loses the focus", EditEnd::WindowLosesFocus, 1, ColName);
 }
 
 // A new row typed from the keyboard, cell by cell with Tab as a user fills it in: however the
-// editor of its name closes, the row is flagged and put in order.
+// editor of its name closes, the row is flagged, gets its next date and is put in order.
 void EventGridTest::endOfEditEveryWay() {
     QFETCH(EditEnd, end);
     QFETCH(int, row);
     QFETCH(int, column);
+    QFETCH(bool, held);
     const Row a = {"25", "", "", "", "A", "25.03.2025", "Да"};
-    Show({a, EmptyRow});
+    Show({a, held ? Row{"", "", "", "", "", "01.01.1900", "Да"} : EmptyRow});
     grid_->setCurrentIndex(Cell(2, ColDay));
     grid_->edit(Cell(2, ColDay));
     TypeIntoEditor("18");
@@ -371,7 +378,12 @@ void EventGridTest::endOfEditEveryWay() {
         Settle();
     }
     QCOMPARE(grid_->currentIndex(), Cell(2, ColName));
-    TypeIntoEditor("B");
+    if (held) {
+        QApplication::clipboard()->setText("B");
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    } else {
+        TypeIntoEditor("B");
+    }
     QWidget* editor = QApplication::focusWidget();
     QWidget other;
     switch (end) {

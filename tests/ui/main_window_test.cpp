@@ -516,10 +516,12 @@ private slots:
             << 1 << month << false << false << true << "Button5" << 1 << month;
         QTest::newRow("Ctrl+Tab from the chooser")
             << 1 << flag << false << true << true << "chkAuto" << 1 << flag;
+        // Named, the first start's empty row gets its date and goes below the other; the current
+        // cell goes with it.
         QTest::newRow("Ctrl+Tab from a cell editor")
-            << 1 << name << true << true << true << "chkAuto" << 1 << name;
+            << 1 << name << true << true << true << "chkAuto" << 2 << name;
         QTest::newRow("Ctrl+Shift+Tab from a cell editor")
-            << 1 << name << true << false << true << "Button5" << 1 << name;
+            << 1 << name << true << false << true << "Button5" << 2 << name;
         QTest::newRow("Shift+Tab from the first cell's editor")
             << 1 << day << true << false << false << "Button5" << 1 << day;
         QTest::newRow("Shift+Tab from a cell editor to the chooser of the row above")
@@ -558,7 +560,9 @@ private slots:
             QVERIFY(!editor->isVisible()); // no cell editor stays open
         }
         if (editing) {
-            QCOMPARE(window->Program().Table().Cells(column, row), std::string("7"));
+            // Written, wherever its row went.
+            const EventTable& table = window->Program().Table();
+            QVERIFY(table.Cells(column, 1) == "7" || table.Cells(column, 2) == "7");
         }
     }
 
