@@ -111,6 +111,8 @@ public:
     const EventTable& Table() const { return table_; }
     const ReminderLines& Lines() const { return lines_; }
     bool TrayAvailable() const { return environment_.trayAvailable; }
+    // How the grid's dates read.
+    const DateFormat& UserDateFormat() const { return environment_.dateFormat; }
     // The folder of the settings and event files.
     const std::string& FilesFolder() const { return files_.AppDir(); }
 

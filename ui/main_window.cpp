@@ -3,6 +3,7 @@
 #include "platform/wall_clock_alarm.h"
 #include "ui/calendar_dialog.h"
 #include "ui/color_swatch.h"
+#include "ui/design_scale.h"
 #include "ui/error_report.h"
 #include "ui/event_grid.h"
 #include "ui/folder_watcher.h"
@@ -11,6 +12,7 @@
 #include "ui/program_icon.h"
 #include "ui/site_link.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <QApplication>
@@ -31,32 +33,37 @@
 namespace ternak::ui {
 namespace {
 
-constexpr int ClientWidth = 578;
-constexpr int ClientHeight = 399;
-
-// Inside a group box the design counts from the client area, below the frame and caption.
-constexpr QPoint GroupClientOffset(2, 16);
+// The client area of the design.
+constexpr int DesignWidth = 578;
+constexpr int DesignHeight = 399;
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-template <typename Widget>
-Widget* Place(Widget* widget, int left, int top, int width, int height,
-              const char* name = nullptr) {
-    if (name != nullptr) {
-        widget->setObjectName(name);
-    }
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
+// Puts controls where the design has them, scaled to the window's font. Inside a group box the
+// design counts from the box's client area, below its frame and caption.
+class DesignPlacer {
+public:
+    explicit DesignPlacer(const DesignScale& scale) : scale_(scale) {}
 
-template <typename Widget>
-Widget* PlaceInGroup(Widget* widget, int left, int top, int width, int height,
-                     const char* name = nullptr) {
-    return Place(widget, left + GroupClientOffset.x(), top + GroupClientOffset.y(), width, height,
-                 name);
-}
+    template <typename Widget>
+    Widget* operator()(Widget* widget, int left, int top, int width, int height,
+                       const char* name = nullptr) const {
+        if (name != nullptr) {
+            widget->setObjectName(name);
+        }
+        QRect geometry = scale_.Rect(left, top, width, height);
+        if (const auto* box = qobject_cast<QGroupBox*>(widget->parentWidget())) {
+            geometry.translate(box->contentsRect().topLeft());
+        }
+        widget->setGeometry(geometry);
+        return widget;
+    }
+
+private:
+    const DesignScale& scale_;
+};
 
 // The program's own writes into the controls are no edits of the user's.
 template <typename Widget>
@@ -77,14 +84,12 @@ MainWindow::MainWindow(program::ProgramEnvironment environment, QWidget* parent)
     setWindowIcon(ProgramIcon());
     // A tool window: no taskbar button, the notification-area icon stands for the program.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
+    // The desktop's own font, at its own size: the design's pixels are scaled to it.
+    const DesignScale scale(font());
+    setFixedSize(scale.Rect(0, 0, DesignWidth, DesignHeight).size());
     // Centred on the desktop before it is first shown: start-up's messages are centred on it.
     move(screen()->availableGeometry().center() - rect().center());
-    // The layout counts pixels for a 12-pixel interface font, narrower than most Linux defaults.
-    QFont compact = font();
-    compact.setPixelSize(11);
-    setFont(compact);
-    BuildControls();
+    BuildControls(scale);
     BuildTray();
     hourlyTimer_ = new QTimer(this);
     hourlyTimer_->setObjectName(object_names::HourlyTimer);
@@ -136,10 +141,11 @@ void MainWindow::FolderChanged() {
     program_.EventFileMayHaveChanged();
 }
 
-void MainWindow::BuildControls() {
+void MainWindow::BuildControls(const DesignScale& scale) {
+    const DesignPlacer Place(scale);
     auto* eventsBox = Place(new QGroupBox("События", this), 0, 0, 578, 192);
     eventGrid_ = new EventGrid(program_, eventsBox);
-    eventGrid_->setGeometry(GroupClientOffset.x(), GroupClientOffset.y(), 574, 174);
+    eventGrid_->setGeometry(eventsBox->contentsRect());
 
     autoAdvanceBox_ = Place(new QCheckBox("Автоматическое выполнение периодических задач после "
                                           "наступления даты события",
@@ -147,20 +153,18 @@ void MainWindow::BuildControls() {
                             8, 200, 491, 19, object_names::AutoAdvanceBox);
 
     auto* referenceBox = Place(new QGroupBox("Справочная информация", this), 8, 224, 264, 48);
-    PlaceInGroup(new QLabel("Ширина экрана:", referenceBox), 9, 8, 89, 15);
+    Place(new QLabel("Ширина экрана:", referenceBox), 9, 8, 89, 15);
     screenWidthLabel_ =
-        PlaceInGroup(new QLabel("0", referenceBox), 102, 8, 34, 15, object_names::ScreenWidthLabel);
-    PlaceInGroup(new QLabel("Высота экрана:", referenceBox), 138, 8, 84, 15);
-    screenHeightLabel_ = PlaceInGroup(new QLabel("0", referenceBox), 226, 8, 34, 15,
-                                      object_names::ScreenHeightLabel);
+        Place(new QLabel("0", referenceBox), 102, 8, 34, 15, object_names::ScreenWidthLabel);
+    Place(new QLabel("Высота экрана:", referenceBox), 138, 8, 84, 15);
+    screenHeightLabel_ =
+        Place(new QLabel("0", referenceBox), 226, 8, 30, 15, object_names::ScreenHeightLabel);
 
     auto* positionBox = Place(new QGroupBox("Положение текста", this), 280, 225, 290, 47);
-    PlaceInGroup(new QLabel("Отступ справа", positionBox), 8, 4, 79, 15);
-    textLeftEdit_ =
-        PlaceInGroup(new QLineEdit(positionBox), 96, 0, 48, 23, object_names::TextLeftEdit);
-    PlaceInGroup(new QLabel("Отступ сверху", positionBox), 152, 4, 77, 15);
-    textTopEdit_ =
-        PlaceInGroup(new QLineEdit(positionBox), 238, 1, 40, 23, object_names::TextTopEdit);
+    Place(new QLabel("Отступ справа", positionBox), 8, 4, 79, 15);
+    textLeftEdit_ = Place(new QLineEdit(positionBox), 96, 0, 48, 23, object_names::TextLeftEdit);
+    Place(new QLabel("Отступ сверху", positionBox), 152, 4, 77, 15);
+    textTopEdit_ = Place(new QLineEdit(positionBox), 238, 1, 40, 23, object_names::TextTopEdit);
 
     auto* wallpaperButton =
         Place(new QPushButton("Обои", this), 8, 272, 75, 25, object_names::WallpaperButton);
@@ -186,8 +190,12 @@ void MainWindow::BuildControls() {
                                object_names::UpdateButton);
     auto* saveButton =
         Place(new QPushButton("Записать", this), 194, 370, 126, 25, object_names::SaveButton);
-    Place(new SiteLink(TERNAK_SITE_NAME, QUrl(TERNAK_SITE_URL), this), 352, 375, 98, 16,
-          object_names::SiteLink);
+    auto* siteLink =
+        Place(new SiteLink(TERNAK_SITE_NAME, QUrl(TERNAK_SITE_URL), this, scale.Factor()), 352, 375,
+              98, 16, object_names::SiteLink);
+    // Where Arial is missing, the face standing in for it may be taller.
+    siteLink->resize(siteLink->width(),
+                     std::max(siteLink->height(), siteLink->sizeHint().height()));
     auto* hideButton =
         Place(new QPushButton("Скрыть", this), 480, 370, 75, 25, object_names::HideButton);
     hideButton->setStyleSheet("background-color: #ff8000;");

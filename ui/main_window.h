@@ -21,6 +21,7 @@ class WallClockAlarm;
 namespace ternak::ui {
 
 class ColorSwatch;
+class DesignScale;
 class EventGrid;
 class FolderWatcher;
 
@@ -61,7 +62,7 @@ private:
     void MinimiseWindow() override;
     void HideWindowWhenIdle() override;
 
-    void BuildControls();
+    void BuildControls(const DesignScale& scale);
     void BuildTray();
     // Another program may have written the event file.
     void FolderChanged();

@@ -2,6 +2,8 @@
 
 #include "platform/qt_conversions.h"
 
+#include <cmath>
+
 #include <QDesktopServices>
 #include <QMouseEvent>
 
@@ -10,13 +12,14 @@ namespace {
 
 constexpr Color PointedColor = 0xFF0000; // blue
 constexpr Color RestingColor = 0x000000;
+constexpr int FontPixels = 13;
 
 } // namespace
 
-SiteLink::SiteLink(const QString& siteName, const QUrl& address, QWidget* parent)
+SiteLink::SiteLink(const QString& siteName, const QUrl& address, QWidget* parent, double scale)
     : QLabel(siteName, parent), address_(address) {
     QFont look(QStringLiteral("Arial"));
-    look.setPixelSize(13);
+    look.setPixelSize(static_cast<int>(std::lround(FontPixels * scale)));
     setFont(look);
     setCursor(Qt::PointingHandCursor);
     ShowAsLink(false);

@@ -10,7 +10,9 @@ namespace ternak::ui {
 class SiteLink : public QLabel {
     Q_OBJECT
 public:
-    SiteLink(const QString& siteName, const QUrl& address, QWidget* parent = nullptr);
+    // `scale` enlarges the link's own small font along with the window's.
+    SiteLink(const QString& siteName, const QUrl& address, QWidget* parent = nullptr,
+             double scale = 1.0);
 
 protected:
     void enterEvent(QEnterEvent* event) override;

@@ -3,6 +3,7 @@
 #include "events/table_builder.h"
 #include "program/recording_screen.h"
 #include "program/reminder_program.h"
+#include "ui/design_scale.h"
 #include "ui/event_grid.h"
 
 #include <memory>
@@ -190,12 +191,19 @@ void EventGridTest::showsTheTableInTheDesign() {
     QCOMPARE(grid_->model()->rowCount(), 2);
     QVERIFY(grid_->verticalHeader()->isHidden());
     QVERIFY(grid_->showGrid());
+    // The design's widths scaled to the font; a column widened for its header or a date takes
+    // it from the name column (whole headers and dates: main_window_test).
+    const ternak::ui::DesignScale scale(grid_->font());
     const std::vector<int> widths = {37, 43, 35, 49, 267, 68, 52};
+    int total = 0;
     for (int c = 0; c < EventColumnCount; ++c) {
-        QCOMPARE(grid_->columnWidth(c), widths[static_cast<std::size_t>(c)]);
+        total += grid_->columnWidth(c);
+        QVERIFY(c == ColName ||
+                grid_->columnWidth(c) >= scale.Length(widths[static_cast<std::size_t>(c)]));
         QCOMPARE(grid_->model()->headerData(c, Qt::Horizontal).toString(),
                  Q(std::string(HeaderTexts[static_cast<std::size_t>(c)])));
     }
+    QCOMPARE(total, scale.Length(551));
     QVERIFY(Chooser() != nullptr);
     QVERIFY(Chooser()->isHidden());
     QCOMPARE(Chooser()->count(), 2);

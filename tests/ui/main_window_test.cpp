@@ -20,14 +20,19 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -86,6 +91,98 @@ private:
     QStringList buttonTexts_;
     bool seen_ = false;
 };
+
+// "what: text needs W×H, has W×H" when the text does not fit into the room.
+void CheckFits(QStringList& cut, const QString& what, const QSize& text, const QRect& room) {
+    if (text.width() > room.width() || text.height() > room.height()) {
+        cut << QString("%1 needs %2×%3, has %4×%5")
+                   .arg(what)
+                   .arg(text.width())
+                   .arg(text.height())
+                   .arg(room.width())
+                   .arg(room.height());
+    }
+}
+
+QSize TextSize(const QWidget& widget, const QString& text) {
+    return QFontMetrics(widget.font()).size(Qt::TextShowMnemonic, text);
+}
+
+// The captions of the window that do not show whole: labels, buttons, check boxes, group box
+// titles, the grid's headers and the texts of its cells (names excepted, which may be long), and
+// the controls that stick out of the window or of their group box.
+QStringList CutCaptions(QWidget& window) {
+    QStringList cut;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window)) {
+            continue;
+        }
+        QWidget* parent = widget->parentWidget();
+        if (auto* box = qobject_cast<QGroupBox*>(parent);
+            (box != nullptr || parent == &window) &&
+            !(box != nullptr ? box->contentsRect() : window.rect()).contains(widget->geometry())) {
+            cut << QString("%1 \"%2\" sticks out of its parent")
+                       .arg(widget->metaObject()->className(), widget->objectName());
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QRect room = label->contentsRect();
+            const QSize text = label->wordWrap()
+                                   ? QFontMetrics(label->font())
+                                         .boundingRect(QRect(0, 0, room.width(), 10000),
+                                                       Qt::TextWordWrap, label->text())
+                                         .size()
+                                   : TextSize(*label, label->text());
+            CheckFits(cut, "label " + label->text(), text, room);
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            CheckFits(
+                cut, "button " + button->text(), TextSize(*button, button->text()),
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button));
+        } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            CheckFits(cut, "check box " + box->text(), TextSize(*box, box->text()),
+                      box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box));
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                               QStyle::SC_GroupBoxLabel, group);
+            // The style sizes the title to its text; only the box's right edge can cut it.
+            CheckFits(cut, "group box " + group->title(), TextSize(*group, group->title()),
+                      QRect(title.topLeft(), QPoint(group->rect().right(), title.bottom())));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            CheckFits(cut, "edit box " + edit->objectName(),
+                      QSize(0, edit->minimumSizeHint().height()), edit->rect());
+        } else if (auto* grid = qobject_cast<QTableView*>(widget)) {
+            QHeaderView& header = *grid->horizontalHeader();
+            for (int column = 0; column < header.count(); ++column) {
+                const QString text = grid->model()->headerData(column, Qt::Horizontal).toString();
+                QStyleOptionHeader option;
+                option.initFrom(&header);
+                option.rect = QRect(header.sectionViewportPosition(column), 0,
+                                    header.sectionSize(column), header.height());
+                option.text = text;
+                CheckFits(cut, "header " + text, TextSize(header, text),
+                          header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header));
+                QStyleOptionViewItem cellOption;
+                cellOption.initFrom(grid);
+                cellOption.font = grid->font();
+                for (int row = 0; column != ColName && row < grid->model()->rowCount(); ++row) {
+                    const QModelIndex cell = grid->model()->index(row, column);
+                    CheckFits(cut, "cell " + cell.data().toString(),
+                              grid->itemDelegate()->sizeHint(cellOption, cell),
+                              grid->visualRect(cell));
+                }
+            }
+        }
+    }
+    return cut;
+}
 
 } // namespace
 
@@ -446,6 +543,37 @@ private slots:
         QVERIFY2(folder_->Read("ternak.dat").find("20;;;;Meeting;20.03.2025;Да") !=
                      std::string::npos,
                  folder_->Read("ternak.dat").c_str());
+    }
+
+    // The window at the desktop's font and at larger ones, as a user who enlarges the desktop's
+    // font meets it: every caption shows whole.
+    void noCaptionIsCut_data() {
+        QTest::addColumn<double>("enlargement");
+        QTest::newRow("the desktop's font") << 1.0;
+        QTest::newRow("1.25 times") << 1.25;
+        QTest::newRow("twice") << 2.0;
+    }
+
+    void noCaptionIsCut() {
+        QFETCH(double, enlargement);
+        const QFont desktopFont = QApplication::font();
+        QFont font = desktopFont;
+        if (font.pointSizeF() > 0) {
+            font.setPointSizeF(font.pointSizeF() * enlargement);
+        } else {
+            font.setPixelSize(qRound(font.pixelSize() * enlargement));
+        }
+        QApplication::setFont(font);
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+        folder_->Write("ternak.dat", "День;Месяц;Год;\"за ...(дн)\";Название;\"Следующая дата\";"
+                                     "Активно\r\n"
+                                     "31;12;2026;365;Новый год;31.12.2026;Да\r\n"
+                                     "25;12;;14;Рождество;25.12.2026;Нет\r\n");
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow(false);
+        const QStringList cut = CutCaptions(*window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+        QCOMPARE(window->font(), font);
     }
 
     // Where the focus is: the widget's object name.
