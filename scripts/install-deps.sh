@@ -14,6 +14,7 @@ case "${1:-}" in
     # The desktops' settings schemas, for the tests of the installers that write them.
     packages+=(googletest libgtest-dev locales xvfb trayer xdotool x11-utils dbus-daemon
         gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common)
+    packages+=(openbox) # a window manager for the window driven from the keyboard
     # gio launches the autostart entry as a desktop would; setpriv runs the tests of other users.
     packages+=(libglib2.0-bin util-linux)
     packages+=(tzdata) # a time zone with daylight saving, for the local time of an instant

@@ -4,7 +4,8 @@
 # from the icon's menu saves both files and ends the program with status 0. Before that, a first
 # start without a notification area: its request for a wallpaper comes before the window is
 # shown, centred on the screen all the same, and the window asks the window manager for a fixed
-# frame with a close box only.
+# frame with a close box only. Last, the window driven from the keyboard alone, checked by the
+# event file it saves.
 set -uo pipefail
 
 ternak=$1
@@ -87,5 +88,79 @@ status=$?
 [[ $status == 0 ]] || fail "the program ended with status $status: $(cat "$scratch/ternak.log")"
 grep -q $'^Автоматичекое выполнение=0\r$' "$folder/ternak.ini" || fail "ternak.ini was not saved"
 grep -q "\"Сегодняшнее событие\";$today;Да" "$folder/ternak.dat" || fail "ternak.dat was not saved"
+
+# The window used from the keyboard alone, as a user without a mouse does, under a window
+# manager: the program brought back by starting it again, two events typed in with Tab and
+# Return, a flag chosen, a next date moved in the calendar, "Записать"; then "Выход" from the
+# icon's menu.
+keys() {
+    xdotool key --delay 30 "$@"
+}
+focused_window() {
+    [[ $(xdotool getwindowfocus) == "$1" ]]
+}
+keyboard_only() {
+    local folder=$scratch/keys window
+    kill "$tray_pid"
+    start_window_manager || { fail "keyboard: openbox did not start"; return; }
+    cleanup_steps+=("kill $wm_pid 2>/dev/null")
+    start_tray true || { fail "keyboard: trayer did not start"; return; }
+    cleanup_steps+=("kill $tray_pid 2>/dev/null")
+    mkdir -p "$folder"
+    cp "$ternak" "$folder/ternak"
+    crlf "[Настройки]" "Имя файла=$scratch/app/wall.bmp" "Размер шрифта=10" \
+        "Текст отступ справа=20" "Текст отступ сверху=20" "Имя исправленной картинки=$folder/out.bmp" \
+        "Максимальная длинна строки=30" >"$folder/ternak.ini"
+    crlf 'День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно' \
+        "10;5;2031;0;Первое;10.05.2031;Да" >"$folder/ternak.dat"
+    LC_ALL=ru_RU.UTF-8 "$folder/ternak" >"$scratch/keys.log" 2>&1 &
+    pid=$!
+    cleanup_steps+=("kill $pid 2>/dev/null")
+    wait_for 20 icon_of_program || { fail "keyboard: no icon in the notification area"; return; }
+    wait_for 10 bash -c "! xdotool search --onlyvisible --name '$title'" ||
+        fail "keyboard: the window did not hide"
+    # A second start shows the running window.
+    LC_ALL=ru_RU.UTF-8 "$folder/ternak"
+    wait_for 10 xdotool search --onlyvisible --name "$title" ||
+        { fail "keyboard: a second start did not show the window"; return; }
+    window=$(xdotool search --onlyvisible --name "$title" | head -n 1)
+    wait_for 10 focused_window "$window" || { fail "keyboard: the window has no focus"; return; }
+
+    # Below the last row a new one; day, month, year, lead and name, Tab between them; Return.
+    # The event is put before the first one, and the current cell goes with it. The names are
+    # Latin: xdotool types other letters by remapping a key for each, which a busy program may
+    # read with the old map.
+    keys ctrl+Home Down
+    xdotool type --delay 30 15
+    keys Tab 6 Tab 2 0 3 0 Tab 3 Tab
+    xdotool type --delay 30 "Second one"
+    keys Return
+    # Down to the last row and below it; this one ends with Tab.
+    keys Down Down Home 1 Tab 2 Tab 2 0 3 2 Tab 0 Tab
+    xdotool type --delay 30 "Third"
+    keys Tab
+    # The flag cell opens the chooser: "Нет". The grid has the keys again afterwards.
+    keys Right Down
+    # The first event's next date a week later: the context menu's second item, the calendar.
+    keys Left Up Menu Down Down Return
+    wait_for 10 bash -c "! [[ \$(xdotool getwindowfocus) == $window ]]" ||
+        { fail "keyboard: the calendar did not open"; return; }
+    keys Down Return
+    wait_for 10 focused_window "$window" || { fail "keyboard: the calendar did not close"; return; }
+    # Out of the grid, nine controls on to "Записать".
+    keys ctrl+Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+    local expected=$scratch/keys.expected
+    crlf 'День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно' \
+        '15;6;2030;3;"Second one";15.06.2030;Да' "10;5;2031;0;Первое;17.05.2031;Да" \
+        "1;2;2032;0;Third;01.02.2032;Нет" >"$expected"
+    wait_for 10 cmp -s "$expected" "$folder/ternak.dat" ||
+        fail "keyboard: \"Записать\" wrote $(cat -A "$folder/ternak.dat")"
+
+    exit_from_tray || fail "keyboard: the icon's menu did not open"
+    wait_for 20 bash -c "! kill -0 $pid" || fail "keyboard: the program did not end"
+    cmp -s "$expected" "$folder/ternak.dat" ||
+        fail "keyboard: \"Выход\" left $(cat -A "$folder/ternak.dat")"
+}
+keyboard_only
 
 finish
