@@ -294,8 +294,11 @@ TEST_F(WindowTest, TypingIntoACellWritesItAndTheEndOfTheEditSetsTheFlag) {
     Key(Editor(), VK_RETURN);
     EXPECT_EQ(Editor(), nullptr);
     EXPECT_EQ(Table().Cells(ColName, 1), "Поход");
+    // Named, the first start's empty row leaves "01.01.1900" for a date of its own.
+    EXPECT_EQ(Table().Cells(ColNextDate, 1), "15.04.2025");
     EXPECT_EQ(Table().Cells(ColActive, 1), "Да");
     EXPECT_EQ(ListText(List(), 0, ColName), "Поход");
+    EXPECT_EQ(ListText(List(), 0, ColNextDate), "15.04.2025");
     EXPECT_TRUE(Program().DataChanged());
 
     // Escape leaves the cell as it was.
