@@ -13,20 +13,20 @@ wait_for() {
 
 # start_tray [DOCK]: trayer as a 64×32 notification area at the top right; sets tray_pid. DOCK
 # "true" makes it a dock, which a window manager leaves where it is. Status 1 when it does not
-# show within 10 s.
+# show within 30 s (a busy machine starts a program slowly).
 start_tray() {
     trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel --height 32 \
         --SetDockType "${1:-false}" --transparent false >/dev/null 2>&1 &
     tray_pid=$!
-    wait_for 10 xdotool search --class trayer
+    wait_for 30 xdotool search --class trayer
 }
 
 # start_window_manager: openbox, which frames the windows and gives the focus back to the window
-# a dialog came from, as desktops do; sets wm_pid. Status 1 when it is not up within 10 s.
+# a dialog came from, as desktops do; sets wm_pid. Status 1 when it is not up within 30 s.
 start_window_manager() {
     openbox >/dev/null 2>&1 &
     wm_pid=$!
-    wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+    wait_for 30 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
 }
 
 # The program's icon: its other window, embedded in the panel at the top right.
