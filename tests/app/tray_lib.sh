@@ -13,12 +13,31 @@ wait_for() {
 
 # start_tray [DOCK]: trayer as a 64×32 notification area at the top right; sets tray_pid. DOCK
 # "true" makes it a dock, which a window manager leaves where it is. Status 1 when it does not
-# show within 30 s (a busy machine starts a program slowly).
+# show within 30 s (a busy machine starts a program slowly). trayer is the tests' own tool, not
+# what they test: on a loaded machine it has, rarely, ended or hung at its start, so such a start
+# is reported with what trayer said and made once more.
 start_tray() {
-    trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel --height 32 \
-        --SetDockType "${1:-false}" --transparent false >/dev/null 2>&1 &
-    tray_pid=$!
-    wait_for 30 xdotool search --class trayer
+    local said attempt
+    said=$(mktemp)
+    for attempt in 1 2; do
+        trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel \
+            --height 32 --SetDockType "${1:-false}" --transparent false >"$said" 2>&1 &
+        tray_pid=$!
+        wait_for 30 tray_shown_or_ended
+        if xdotool search --class trayer >/dev/null 2>&1; then
+            rm -f "$said"
+            return 0
+        fi
+        echo "trayer did not show (start $attempt): $(cat "$said")" >&2
+        kill "$tray_pid" 2>/dev/null
+        wait "$tray_pid" 2>/dev/null
+    done
+    rm -f "$said"
+    return 1
+}
+
+tray_shown_or_ended() {
+    xdotool search --class trayer || ! kill -0 "$tray_pid"
 }
 
 # start_window_manager: openbox, which frames the windows and gives the focus back to the window
