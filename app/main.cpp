@@ -3,15 +3,13 @@
 #include "common/version.h"
 #include "platform/app_dir.h"
 #include "platform/large_buffer.h"
-#include "platform/locale_date_format.h"
 #include "platform/picture_tools.h"
-#include "platform/today.h"
+#include "platform/system_environment.h"
 #include "platform/wallpaper_installer.h"
 #include "ui/main_window.h"
 #include "ui/qt_translations.h"
 #include "ui/window_instance.h"
 
-#include <chrono>
 #include <iostream>
 #include <string_view>
 
@@ -44,13 +42,7 @@ int main(int argc, char* argv[]) {
         ternak::platform::ChooseWallpaperInstaller(ternak::platform::CurrentDesktopEnvironment());
     const auto painter = ternak::platform::SystemPainter();
     const auto decoder = ternak::platform::SystemPictureDecoder();
-    ternak::program::ProgramEnvironment environment;
-    environment.appDir = appDir;
-    environment.defaultOutputPath = ternak::platform::DefaultOutputPath();
-    environment.dateFormat = ternak::platform::LocaleDateFormat();
-    environment.today = [] { return ternak::platform::Today(); };
-    environment.now = [] { return std::chrono::system_clock::now(); };
-    environment.localTimeAt = ternak::platform::LocalTimeAt;
+    auto environment = ternak::platform::SystemProgramEnvironment(appDir);
     environment.installer = installer.get();
     environment.painter = painter.get();
     environment.decoder = decoder.get();

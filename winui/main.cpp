@@ -2,14 +2,12 @@
 
 #include "platform/app_dir.h"
 #include "platform/large_buffer.h"
-#include "platform/locale_date_format.h"
 #include "platform/picture_tools.h"
-#include "platform/today.h"
+#include "platform/system_environment.h"
 #include "platform/wallpaper_installer.h"
 #include "winui/main_window.h"
 #include "winui/window_instance.h"
 
-#include <chrono>
 
 #include <windows.h>
 
@@ -37,13 +35,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         ternak::platform::ChooseWallpaperInstaller(ternak::platform::CurrentDesktopEnvironment());
     const auto painter = ternak::platform::SystemPainter();
     const auto decoder = ternak::platform::SystemPictureDecoder();
-    ternak::program::ProgramEnvironment environment;
-    environment.appDir = appDir;
-    environment.defaultOutputPath = ternak::platform::DefaultOutputPath();
-    environment.dateFormat = ternak::platform::LocaleDateFormat();
-    environment.today = [] { return ternak::platform::Today(); };
-    environment.now = [] { return std::chrono::system_clock::now(); };
-    environment.localTimeAt = ternak::platform::LocalTimeAt;
+    auto environment = ternak::platform::SystemProgramEnvironment(appDir);
     environment.installer = installer.get();
     environment.painter = painter.get();
     environment.decoder = decoder.get();
