@@ -21,11 +21,13 @@ trap cleanup EXIT
 trap "exit 143" INT TERM HUP
 
 # Xvfb writes the display number to -displayfd once it accepts connections, and exits at once
-# when the number is taken, which ends the read with nothing.
+# when the number is taken, which ends the read with nothing. -noreset: by default the server
+# resets when its last client leaves and refuses whoever connects meanwhile, such as a window
+# manager started just after a test ended the notification area.
 mkfifo "$scratch/ready"
 for ((number = 90; number < 190; number++)); do
     [[ -e /tmp/.X$number-lock ]] && continue
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -maxclients 512 -displayfd 3 \
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -maxclients 512 -noreset -displayfd 3 \
         3>"$scratch/ready" 2>"$scratch/log" &
     server=$!
     if read -r -t 30 started <"$scratch/ready" && [[ $started == "$number" ]]; then

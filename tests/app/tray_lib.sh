@@ -12,40 +12,29 @@ wait_for() {
 }
 
 # start_tray [DOCK]: trayer as a 64×32 notification area at the top right; sets tray_pid. DOCK
-# "true" makes it a dock, which a window manager leaves where it is. Status 1 when it does not
-# show within 30 s (a busy machine starts a program slowly). trayer is the tests' own tool, not
-# what they test: on a loaded machine it has, rarely, ended or hung at its start, so such a start
-# is reported with what trayer said and made once more.
+# "true" makes it a dock, which a window manager leaves where it is. Status 1, with what trayer
+# said, when it does not show within 30 s (a busy machine starts a program slowly).
 start_tray() {
-    local said attempt
-    said=$(mktemp)
-    for attempt in 1 2; do
-        trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel \
-            --height 32 --SetDockType "${1:-false}" --transparent false >"$said" 2>&1 &
-        tray_pid=$!
-        wait_for 30 tray_shown_or_ended
-        if xdotool search --class trayer >/dev/null 2>&1; then
-            rm -f "$said"
-            return 0
-        fi
-        echo "trayer did not show (start $attempt): $(cat "$said")" >&2
-        kill "$tray_pid" 2>/dev/null
-        wait "$tray_pid" 2>/dev/null
-    done
-    rm -f "$said"
-    return 1
-}
-
-tray_shown_or_ended() {
-    xdotool search --class trayer || ! kill -0 "$tray_pid"
+    trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel \
+        --height 32 --SetDockType "${1:-false}" --transparent false >"$scratch/trayer.log" 2>&1 &
+    tray_pid=$!
+    wait_for 30 xdotool search --class trayer || said_at_start trayer
 }
 
 # start_window_manager: openbox, which frames the windows and gives the focus back to the window
-# a dialog came from, as desktops do; sets wm_pid. Status 1 when it is not up within 30 s.
+# a dialog came from, as desktops do; sets wm_pid. Status 1, with what openbox said, when it is
+# not up within 30 s.
 start_window_manager() {
-    openbox >/dev/null 2>&1 &
+    openbox >"$scratch/openbox.log" 2>&1 &
     wm_pid=$!
-    wait_for 30 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+    wait_for 30 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
+        said_at_start openbox
+}
+
+# said_at_start TOOL: what a test's tool that did not come up wrote; status 1.
+said_at_start() {
+    echo "$1 did not come up; it said: $(cat "$scratch/$1.log")" >&2
+    return 1
 }
 
 # The program's icon: its other window, embedded in the panel at the top right.

@@ -16,9 +16,10 @@ export WINEPREFIX=$folder/prefix WINEDEBUG=-all
 mkdir -p "$WINEPREFIX"
 unset WAYLAND_DISPLAY
 
-# The X server says which display it took once it is ready.
+# The X server says which display it took once it is ready; it must not reset between clients
+# (see run_with_xvfb.sh).
 exec {ready}<> <(:)
-Xvfb -displayfd "$ready" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -noreset -displayfd "$ready" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 read -r -t 60 display <&"$ready"
 exec {ready}>&-
