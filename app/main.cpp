@@ -3,9 +3,7 @@
 #include "common/version.h"
 #include "platform/app_dir.h"
 #include "platform/large_buffer.h"
-#include "platform/picture_tools.h"
-#include "platform/system_environment.h"
-#include "platform/wallpaper_installer.h"
+#include "platform/system_program_parts.h"
 #include "ui/main_window.h"
 #include "ui/qt_translations.h"
 #include "ui/window_instance.h"
@@ -38,14 +36,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    const auto installer =
-        ternak::platform::ChooseWallpaperInstaller(ternak::platform::CurrentDesktopEnvironment());
-    const auto painter = ternak::platform::SystemPainter();
-    const auto decoder = ternak::platform::SystemPictureDecoder();
-    auto environment = ternak::platform::SystemProgramEnvironment(appDir);
-    environment.installer = installer.get();
-    environment.painter = painter.get();
-    environment.decoder = decoder.get();
+    const ternak::platform::SystemProgramParts system;
+    auto environment = system.Environment(appDir);
     environment.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         environment.screenWidth = screen->size().width();

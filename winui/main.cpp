@@ -2,9 +2,7 @@
 
 #include "platform/app_dir.h"
 #include "platform/large_buffer.h"
-#include "platform/picture_tools.h"
-#include "platform/system_environment.h"
-#include "platform/wallpaper_installer.h"
+#include "platform/system_program_parts.h"
 #include "winui/main_window.h"
 #include "winui/window_instance.h"
 
@@ -31,14 +29,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 0;
     }
 
-    const auto installer =
-        ternak::platform::ChooseWallpaperInstaller(ternak::platform::CurrentDesktopEnvironment());
-    const auto painter = ternak::platform::SystemPainter();
-    const auto decoder = ternak::platform::SystemPictureDecoder();
-    auto environment = ternak::platform::SystemProgramEnvironment(appDir);
-    environment.installer = installer.get();
-    environment.painter = painter.get();
-    environment.decoder = decoder.get();
+    const ternak::platform::SystemProgramParts system;
+    auto environment = system.Environment(appDir);
     environment.screenWidth = GetSystemMetrics(SM_CXSCREEN);
     environment.screenHeight = GetSystemMetrics(SM_CYSCREEN);
     HDC screen = GetDC(nullptr);

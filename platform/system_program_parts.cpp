@@ -1,14 +1,19 @@
-#include "platform/system_environment.h"
+#include "platform/system_program_parts.h"
 
 #include "platform/app_dir.h"
 #include "platform/locale_date_format.h"
+#include "platform/picture_tools.h"
 #include "platform/today.h"
 
 #include <chrono>
 
 namespace ternak::platform {
 
-program::ProgramEnvironment SystemProgramEnvironment(const std::string& appDir) {
+SystemProgramParts::SystemProgramParts()
+    : installer_(ChooseWallpaperInstaller(CurrentDesktopEnvironment())),
+      painter_(SystemPainter()), decoder_(SystemPictureDecoder()) {}
+
+program::ProgramEnvironment SystemProgramParts::Environment(const std::string& appDir) const {
     program::ProgramEnvironment environment;
     environment.appDir = appDir;
     environment.defaultOutputPath = DefaultOutputPath();
@@ -16,6 +21,9 @@ program::ProgramEnvironment SystemProgramEnvironment(const std::string& appDir) 
     environment.today = [] { return Today(); };
     environment.now = [] { return std::chrono::system_clock::now(); };
     environment.localTimeAt = LocalTimeAt;
+    environment.installer = installer_.get();
+    environment.painter = painter_.get();
+    environment.decoder = decoder_.get();
     return environment;
 }
 
