@@ -1,14 +1,12 @@
 #include "ui/event_grid.h"
 
-#include "events/dates.h"
+#include "program/grid_columns.h"
 #include "ui/design_scale.h"
 #include "ui/event_table_model.h"
 #include "ui/flag_chooser.h"
 #include "ui/object_names.h"
 
 #include <algorithm>
-#include <array>
-#include <numeric>
 #include <utility>
 
 #include <QContextMenuEvent>
@@ -20,8 +18,6 @@
 
 namespace ternak::ui {
 namespace {
-
-constexpr std::array<int, EventColumnCount> DesignColumnWidths = {37, 43, 35, 49, 267, 68, 52};
 
 // Tab forward gives true, Shift+Tab false; other keys nothing.
 std::optional<bool> TabDirection(const QKeyEvent& key) {
@@ -244,26 +240,22 @@ void EventGrid::scrollContentsBy(int dx, int dy) {
 
 void EventGrid::SetUpColumns() {
     const DesignScale scale(font());
-    // The widest date: two-digit day and month, a four-digit year, wide digits.
-    const QString widestDate = QString::fromStdString(
-        FormatDateText(Date{std::chrono::year(2888), std::chrono::December, std::chrono::day(28)},
-                       program_.UserDateFormat()));
+    const QString widestDate =
+        QString::fromStdString(program::WidestDateText(program_.UserDateFormat()));
     // The margins Qt's item views keep on either side of a cell's text.
     const int textMargins =
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     const int dateWidth = fontMetrics().horizontalAdvance(widestDate) + textMargins;
-    std::array<int, EventColumnCount> widths{};
+    program::ColumnWidths scaledDesign{};
+    program::ColumnWidths needed{};
     for (int column = 0; column < EventColumnCount; ++column) {
         const auto at = static_cast<std::size_t>(column);
-        widths[at] = std::max(scale.Length(DesignColumnWidths[at]),
-                              horizontalHeader()->sectionSizeHint(column));
+        scaledDesign[at] = scale.Length(program::DesignColumnWidths[at]);
+        needed[at] = horizontalHeader()->sectionSizeHint(column);
     }
-    widths[ColNextDate] = std::max(widths[ColNextDate], dateWidth);
-    // Every column shows its header and a whole date; the name column gives back what that
-    // took beyond the design.
-    const int designTotal =
-        scale.Length(std::accumulate(DesignColumnWidths.begin(), DesignColumnWidths.end(), 0));
-    widths[ColName] -= std::accumulate(widths.begin(), widths.end(), 0) - designTotal;
+    needed[ColNextDate] = std::max(needed[ColNextDate], dateWidth);
+    const program::ColumnWidths widths = program::FitColumnWidths(
+        scaledDesign, scale.Length(program::DesignColumnsWidth), needed);
     for (int column = 0; column < EventColumnCount; ++column) {
         horizontalHeader()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
     }

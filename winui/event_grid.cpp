@@ -47,7 +47,8 @@ void EnableItem(HMENU menu, int id, bool enabled) {
 } // namespace
 
 EventGrid::EventGrid(program::ReminderProgram& program, HWND parent, const RECT& area,
-                     HFONT font, const int (&columnWidths)[EventColumnCount])
+                     HFONT font, const program::ColumnWidths& scaledDesign,
+                     int scaledColumnsWidth)
     : program_(program), menu_(CreatePopupMenu()), font_(font) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
@@ -60,14 +61,27 @@ EventGrid::EventGrid(program::ReminderProgram& program, HWND parent, const RECT&
     ListView_SetExtendedListViewStyle(list_, LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
     // The current cell is framed; the list's own focus rectangle would mark the row's first cell.
     SendMessageW(list_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    // The header and the cells keep about six edges' width around their text.
+    const int textPadding = 6 * GetSystemMetrics(SM_CXEDGE);
+    program::ColumnWidths needed{};
     for (int column = 0; column < EventColumnCount; ++column) {
         std::wstring caption = platform::WideFromUtf8(program_.Table().Cells(column, 0));
-        LVCOLUMNW design{};
-        design.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        design.pszText = caption.data();
-        design.cx = columnWidths[column];
-        design.iSubItem = column;
-        ListView_InsertColumn(list_, column, &design);
+        needed[static_cast<std::size_t>(column)] =
+            ListView_GetStringWidth(list_, caption.c_str()) + textPadding;
+        LVCOLUMNW header{};
+        header.mask = LVCF_TEXT | LVCF_SUBITEM;
+        header.pszText = caption.data();
+        header.iSubItem = column;
+        ListView_InsertColumn(list_, column, &header);
+    }
+    const std::wstring widestDate =
+        platform::WideFromUtf8(program::WidestDateText(program_.UserDateFormat()));
+    needed[ColNextDate] = std::max(needed[ColNextDate],
+                                   ListView_GetStringWidth(list_, widestDate.c_str()) + textPadding);
+    const program::ColumnWidths widths =
+        program::FitColumnWidths(scaledDesign, scaledColumnsWidth, needed);
+    for (int column = 0; column < EventColumnCount; ++column) {
+        ListView_SetColumnWidth(list_, column, widths[static_cast<std::size_t>(column)]);
     }
 
     chooser_ = CreateWindowExW(0, WC_COMBOBOXW, L"",

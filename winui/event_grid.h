@@ -1,6 +1,7 @@
 #pragma once
 
 #include "events/event_table.h"
+#include "program/grid_columns.h"
 #include "program/reminder_program.h"
 
 #include <optional>
@@ -18,9 +19,10 @@ namespace ternak::winui {
 // to the events is the program's.
 class EventGrid {
 public:
-    // `area` in `parent`'s client coordinates; the columns `columnWidths` pixels wide.
+    // `area` in `parent`'s client coordinates; the columns as the design has them at the
+    // window's scale, widened for their texts in `font`.
     EventGrid(program::ReminderProgram& program, HWND parent, const RECT& area, HFONT font,
-              const int (&columnWidths)[EventColumnCount]);
+              const program::ColumnWidths& scaledDesign, int scaledColumnsWidth);
     EventGrid(const EventGrid&) = delete;
     EventGrid& operator=(const EventGrid&) = delete;
 

@@ -24,7 +24,6 @@ constexpr int ClientHeight = 399;
 // Inside a group box the design counts from the client area, below the frame and caption.
 constexpr int GroupClientLeft = 2;
 constexpr int GroupClientTop = 16;
-constexpr int DesignColumnWidths[EventColumnCount] = {37, 43, 35, 49, 267, 68, 52};
 constexpr UINT_PTR HourlyTimer = 1;
 constexpr UINT_PTR FolderChangedTimer = 2;
 constexpr UINT_PTR NextDayTimer = 3;
@@ -154,11 +153,11 @@ void MainWindow::BuildControls() {
     Add(L"BUTTON", L"События", BS_GROUPBOX, 0, 0, 578, 192);
     const RECT gridArea{Scaled(GroupClientLeft), Scaled(GroupClientTop),
                         Scaled(GroupClientLeft + 574), Scaled(GroupClientTop + 174)};
-    int columnWidths[EventColumnCount];
-    for (int column = 0; column < EventColumnCount; ++column) {
-        columnWidths[column] = Scaled(DesignColumnWidths[column]);
-    }
-    grid_ = std::make_unique<winui::EventGrid>(program_, window_, gridArea, font_, columnWidths);
+    program::ColumnWidths columnWidths{};
+    std::transform(program::DesignColumnWidths.begin(), program::DesignColumnWidths.end(),
+                   columnWidths.begin(), [this](int width) { return Scaled(width); });
+    grid_ = std::make_unique<winui::EventGrid>(program_, window_, gridArea, font_, columnWidths,
+                                               Scaled(program::DesignColumnsWidth));
 
     Add(L"BUTTON", L"Справочная информация", BS_GROUPBOX, 8, 224, 264, 48);
     AddInGroup(8, 224, L"STATIC", L"Ширина экрана:", SS_LEFTNOWORDWRAP, 9, 8, 89, 15);

@@ -10,7 +10,9 @@
 #include "winui/window_instance.h"
 
 #include <chrono>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -261,7 +263,8 @@ TEST_F(WindowTest, TheGridShowsTheEventsUnderTheHeader) {
     Start();
     HWND header = ListView_GetHeader(List());
     ASSERT_EQ(Header_GetItemCount(header), EventColumnCount);
-    const int widths[] = {37, 43, 35, 49, 267, 68, 52};
+    const int designWidths[] = {37, 43, 35, 49, 267, 68, 52};
+    int widths[EventColumnCount] = {};
     for (int column = 0; column < EventColumnCount; ++column) {
         wchar_t caption[64] = {};
         HDITEMW item{};
@@ -270,8 +273,13 @@ TEST_F(WindowTest, TheGridShowsTheEventsUnderTheHeader) {
         item.cchTextMax = static_cast<int>(std::size(caption));
         Header_GetItem(header, column, &item);
         EXPECT_EQ(platform::Utf8FromWide(caption), Table().Cells(column, 0));
-        EXPECT_EQ(ListView_GetColumnWidth(List(), column), Scaled(widths[column])) << column;
+        widths[column] = ListView_GetColumnWidth(List(), column);
+        if (column != ColName) {
+            EXPECT_GE(widths[column], Scaled(designWidths[column])) << column;
+        }
     }
+    // The columns share the design's width: the name column gives what the others took.
+    EXPECT_EQ(std::accumulate(std::begin(widths), std::end(widths), 0), Scaled(551));
     ASSERT_EQ(ListView_GetItemCount(List()), 2);
     EXPECT_EQ(ListText(List(), 0, ColName), "Событие");
     EXPECT_EQ(ListText(List(), 1, ColName), "Закрытое");
@@ -282,6 +290,18 @@ TEST_F(WindowTest, TheGridShowsTheEventsUnderTheHeader) {
     ListView_GetItemRect(List(), 0, &row, LVIR_BOUNDS);
     GetWindowRect(Chooser(), &chooser);
     EXPECT_EQ(row.bottom - row.top, chooser.bottom - chooser.top);
+
+    // No header is cut: the list view's own fit of a header and its cells is no wider than the
+    // column (the name column aside, whose names may be long; the last column's fit fills the
+    // list, so its header is measured with the padding that fit adds).
+    for (int column = 0; column + 1 < EventColumnCount; ++column) {
+        if (column != ColName) {
+            ListView_SetColumnWidth(List(), column, LVSCW_AUTOSIZE_USEHEADER);
+            EXPECT_LE(ListView_GetColumnWidth(List(), column), widths[column]) << column;
+        }
+    }
+    const std::wstring lastHeader = platform::WideFromUtf8(Table().Cells(ColActive, 0));
+    EXPECT_LE(ListView_GetStringWidth(List(), lastHeader.c_str()) + 11, widths[ColActive]);
 }
 
 TEST_F(WindowTest, TypingIntoACellWritesItAndTheEndOfTheEditSetsTheFlag) {
