@@ -1,5 +1,6 @@
 // winui_probe: what the end-to-end run asks of the Windows desktop from outside the program.
 //   winui_probe hidden|shown   waits until the window exists and is hidden, or shown
+//   winui_probe window         waits until the window is shown and prints its screen rectangle
 //   winui_probe tray           prints the notification area's screen rectangle
 //   winui_probe menu           waits for a shortcut menu and prints its screen rectangle
 //   winui_probe wallpaper      prints the wallpaper file and the TileWallpaper value, as they
@@ -55,8 +56,8 @@ void PrintRect(HWND window) {
 
 int main(int argc, char* argv[]) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "hidden" || command == "shown") {
-        const bool wanted = command == "shown";
+    if (command == "hidden" || command == "shown" || command == "window") {
+        const bool wanted = command != "hidden";
         HWND window = nullptr;
         const bool reached = WaitFor([&] {
             window = FindWindowW(L"TForm1", L"Напоминания на обоях");
@@ -65,8 +66,12 @@ int main(int argc, char* argv[]) {
         if (!reached) {
             std::cerr << "winui_probe: the window is "
                       << (window == nullptr ? "not there" : wanted ? "hidden" : "shown") << '\n';
+            return 1;
         }
-        return reached ? 0 : 1;
+        if (command == "window") {
+            PrintRect(window);
+        }
+        return 0;
     }
     if (command == "tray") {
         HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
@@ -93,6 +98,6 @@ int main(int argc, char* argv[]) {
         std::cout << Wallpaper() << '\n' << TileWallpaper() << '\n';
         return 0;
     }
-    std::cerr << "usage: winui_probe hidden | shown | tray | menu | wallpaper\n";
+    std::cerr << "usage: winui_probe hidden | shown | window | tray | menu | wallpaper\n";
     return 2;
 }
