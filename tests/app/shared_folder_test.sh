@@ -76,8 +76,7 @@ kill -0 "$first" || fail "the first ternak ended"
     fail "ternak-cli add failed"
 sleep 2
 click_in_window "$first" 257 382 # "Записать"
-sleep 1
-grep -q "Добавлено из командной строки" "$folder/ternak.dat" ||
+wait_for 10 grep -q "Добавлено из командной строки" "$folder/ternak.dat" ||
     fail "the window's save lost the added event"
 [[ ! -e $folder/ternak.dat.bak ]] || fail "a backup was made without a conflict"
 # "Выход" from the icon's menu: the program saves as it ends.
