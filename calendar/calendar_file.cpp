@@ -1,11 +1,10 @@
 #include "calendar/calendar_file.h"
 
+#include "calendar/capitals.h"
 #include "calendar/icalendar_reader.h"
 #include "calendar/vcard_reader.h"
 #include "common/errors.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace ternak {
@@ -26,13 +25,9 @@ std::string FirstLine(std::string_view text) {
         return {};
     }
     text.remove_prefix(start);
-    std::string line(text.substr(0, text.find_first_of("\r\n")));
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-        line.pop_back();
-    }
-    std::transform(line.begin(), line.end(), line.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return line;
+    std::string_view line = text.substr(0, text.find_first_of("\r\n"));
+    line = line.substr(0, line.find_last_not_of(" \t") + 1);
+    return Capitals(line);
 }
 
 } // namespace

@@ -1,18 +1,12 @@
 #include "calendar/vcard_lines.h"
 
+#include "calendar/capitals.h"
+
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace ternak {
 namespace {
-
-std::string Capitals(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return result;
-}
 
 // The physical lines, without their ends.
 std::vector<std::string_view> PhysicalLines(std::string_view text) {

@@ -1,9 +1,9 @@
 #include "calendar/vcard_reader.h"
 
+#include "calendar/capitals.h"
 #include "calendar/vcard_lines.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -18,13 +18,6 @@ struct DayAndMonth {
     int day;
     int month;
 };
-
-bool SameInCapitals(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) ==
-               std::toupper(static_cast<unsigned char>(y));
-    });
-}
 
 bool AllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
