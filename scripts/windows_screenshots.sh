@@ -27,9 +27,11 @@ program=$!
 trap 'kill "$program" 2>/dev/null || true' EXIT
 # The first start installs the picture and goes to the notification area; a second start shows
 # the window.
+deadline=$((SECONDS + 60))
 until [[ $("$wine" "$build/bin/winui_probe.exe" wallpaper | head -n 1 | tr -d '\r') == \
     'C:\shots\out.bmp' ]]; do
     kill -0 "$program" || { echo "ternak.exe ended" >&2; exit 1; }
+    ((SECONDS < deadline)) || { echo "ternak.exe installed no wallpaper" >&2; exit 1; }
 done
 "$wine" "$build/bin/winui_probe.exe" hidden
 sleep 1
