@@ -77,7 +77,9 @@ void UpdateDesktop(Session& session, const Arguments& args, std::ostream& out) {
     UpdateEnvironment environment;
     environment.dates = session.Dates();
     environment.dotsPerInch = DotsPerInch;
-    environment.showMessage = ShowOnStderr;
+    // What the window asks the user to mend in a message box ends the command here, before
+    // anything is drawn: a script or cron job must not take it for an update that was made.
+    environment.showMessage = [](const std::string& message) { throw Error(message); };
     environment.installer = installer.get();
     environment.reportInstallFailure = [](std::string_view name, const std::string& why) {
         std::cerr << "wallpaper not installed (" << name << "): " << why << '\n';
@@ -87,9 +89,6 @@ void UpdateDesktop(Session& session, const Arguments& args, std::ostream& out) {
     ReminderLines lines;
     const UpdateOutcome outcome =
         RunUpdateCycle(session.Table(), session.CurrentSettings(), environment, lines);
-    if (!outcome.pictureWritten) {
-        return;
-    }
     if (outcome.datesAdvanced) {
         session.SaveEvents();
     }

@@ -5,7 +5,8 @@
 
 namespace ternak {
 
-FileLock::FileLock(const std::string& path, LockMode mode, std::chrono::milliseconds patience) {
+FileLock::FileLock(const std::string& path, LockMode mode, std::chrono::milliseconds patience,
+                   const LockWait& wait) {
     const std::intptr_t handle = OpenLockFile(path, mode);
     if (handle == NoHandle) {
         return;
@@ -25,7 +26,11 @@ FileLock::FileLock(const std::string& path, LockMode mode, std::chrono::millisec
             throw LockTimeoutError("The files beside " + Quoted(path) +
                                    " are in use by another ternak program; try again later");
         }
-        std::this_thread::sleep_for(nap);
+        if (wait) {
+            wait(nap);
+        } else {
+            std::this_thread::sleep_for(nap);
+        }
         nap = std::min(nap * 2, std::chrono::milliseconds{50});
     }
     handle_ = handle;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ternak {
@@ -17,26 +18,34 @@ public:
     using Error::Error;
 };
 
+// How a waiter spends the time between two attempts: asleep when empty. A window handles its
+// events meanwhile, so that it does not freeze while another program holds the lock.
+using LockWait = std::function<void(std::chrono::milliseconds)>;
+
 // An advisory lock on a lock file, which every ternak program takes around its reads and writes
 // of the files beside it. The system ties the lock to the open file, so a process that dies,
 // however it dies, releases it; no stale lock is ever left behind.
 //
-// Only an exclusive lock creates the lock file: a reader never writes to the folder. Where there
-// is no lock file to open (no writer has been there yet, or the folder is not the user's to
-// write) no lock is held: there is then no writer of this user's to race with, and each file is
-// replaced whole, so a reader never sees half of one.
+// The lock file is never a symbolic link: a lock taken through one could make a file anywhere.
+// Only an exclusive lock creates the lock file: a reader never writes to the folder. Where this
+// user cannot open the lock file (another user's, closed to this one) or make it (a folder that
+// may not be written), the user's programs lock a stand-in that only they can reach instead, in
+// the user's runtime folder; a writer without either fails rather than write unlocked. A reader
+// with neither holds no lock: no writer of this user's can run then, and each file is replaced
+// whole, so a reader never sees half of one.
 class FileLock {
 public:
     // Waits up to `patience` for the lock, polling; raises LockTimeoutError when it is still held
-    // by then, and FileError when the lock file is there but cannot be locked.
-    FileLock(const std::string& path, LockMode mode, std::chrono::milliseconds patience);
+    // by then, and FileError when the lock cannot be had, see above.
+    FileLock(const std::string& path, LockMode mode, std::chrono::milliseconds patience,
+             const LockWait& wait = {});
     ~FileLock();
     FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = NoHandle; }
     FileLock& operator=(FileLock&& other) noexcept;
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // False where no lock file could be had, see above.
+    // False for a reader that found nothing to lock, see above.
     bool Held() const { return handle_ != NoHandle; }
 
 private:
@@ -44,8 +53,8 @@ private:
 
     enum class Attempt { Locked, Busy, Failed };
 
-    // Opens the lock file, an exclusive lock creating it; NoHandle when there is none to open.
-    // Raises FileError for something that is no regular file.
+    // Opens the lock file or its stand-in, an exclusive lock creating it; NoHandle for a reader
+    // when there is neither. Raises FileError for a lock that cannot be had.
     static std::intptr_t OpenLockFile(const std::string& path, LockMode mode);
     // One attempt that does not wait.
     static Attempt TryLock(std::intptr_t handle, LockMode mode);

@@ -12,8 +12,11 @@ std::intptr_t FileLock::OpenLockFile(const std::string& path, LockMode mode) {
                                     mode == LockMode::Exclusive ? OPEN_ALWAYS : OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        // Windows offers no stand-in of the user's own: a writer fails rather than write unlocked.
         const DWORD attributes = GetFileAttributesW(FsPath(path).c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (folder || mode == LockMode::Exclusive) {
             throw FileError("Unable to lock file " + Quoted(path));
         }
         return NoHandle;

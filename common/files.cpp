@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/file_reader.h"
+#include "common/trusted_link.h"
 
 #include <filesystem>
 #include <vector>
@@ -41,6 +42,10 @@ fs::path ReplacedPath(const std::string& path) {
     fs::path target = FsPath(path);
     std::error_code ec;
     for (int link = 0; link < MaxLinks && fs::is_symlink(target, ec); ++link) {
+        if (!MayWriteThroughLink(target)) {
+            throw FileError("Unable to create file " + Quoted(path) + ": the link " +
+                            Quoted(target.string()) + " belongs to another user");
+        }
         const fs::path next = fs::read_symlink(target, ec);
         if (ec) {
             break;

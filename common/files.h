@@ -18,7 +18,8 @@ class FileReader;
 std::filesystem::path FsPath(const std::string& utf8);
 
 // The file whose content WriteFileAtomically replaces: a symbolic link, or a chain of them, keeps
-// pointing at its file, also at one that does not exist yet.
+// pointing at its file, also at one that does not exist yet. Raises FileError for a link that
+// another user may have planted (MayWriteThroughLink): nothing is written through it.
 std::filesystem::path ReplacedPath(const std::string& path);
 
 bool IsRegularFile(const std::string& path);

@@ -1,5 +1,7 @@
 #include "platform/qt_conversions.h"
 
+#include <limits>
+
 #include <QGuiApplication>
 
 namespace ternak {
@@ -24,7 +26,10 @@ QFont ToQFont(const TextFont& font) {
     if (font.size > 0) {
         result.setPointSize(font.size);
     } else if (font.size < 0) {
-        result.setPixelSize(-font.size);
+        // A negative size counts pixels; the most negative one has no positive twin in an int.
+        result.setPixelSize(font.size == std::numeric_limits<int>::min()
+                                ? std::numeric_limits<int>::max()
+                                : -font.size);
     }
     result.setBold(font.bold);
     result.setItalic(font.italic);

@@ -2,6 +2,7 @@
 
 #include "events/dates.h"
 #include "program/next_day.h"
+#include "settings/program_files.h"
 
 #include <chrono>
 #include <functional>
@@ -34,6 +35,10 @@ struct ProgramEnvironment {
     // program.
     const Painter* painter = nullptr;
     const PictureDecoder* decoder = nullptr;
+    // How the program spends a wait for the files' lock while another program holds it: the
+    // window keeps handling its events meanwhile. Null: asleep.
+    std::function<void(std::chrono::milliseconds)> waitHandlingEvents;
+    std::chrono::milliseconds lockPatience = LockPatience;
     // Without a notification area a hidden window could not be brought back: it is minimised.
     bool trayAvailable = true;
     // The primary screen: its size in pixels, shown for reference, and its resolution, at which

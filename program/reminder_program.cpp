@@ -31,6 +31,11 @@ std::string WindowEventsBackupNotice(const std::string& backup) {
     return "События из окна сохранены как " + backup + ".";
 }
 
+std::string LockTimeoutMessage(const std::string& folder) {
+    return "Файлы в папке " + folder +
+           " заняты другой программой ternak. Попробуйте ещё раз немного позже";
+}
+
 } // namespace
 
 ReminderProgram::ReminderProgram(ProgramEnvironment environment, ProgramScreen& screen)
@@ -40,9 +45,15 @@ DateContext ReminderProgram::Dates() const {
     return {environment_.today(), environment_.dateFormat};
 }
 
+FileLock ReminderProgram::LockFiles(LockMode mode) const {
+    return files_.Lock(mode, environment_.lockPatience, environment_.waitHandlingEvents);
+}
+
 bool ReminderProgram::Report(const std::exception& failure) {
-    if (screen_.ReportError(ErrorReportText(FailureMessage(failure))) ==
-        ErrorReportChoice::EndProgram) {
+    const std::string message = dynamic_cast<const LockTimeoutError*>(&failure) != nullptr
+                                    ? LockTimeoutMessage(files_.AppDir())
+                                    : FailureMessage(failure);
+    if (screen_.ReportError(ErrorReportText(message)) == ErrorReportChoice::EndProgram) {
         screen_.EndProgramAtOnce();
         return false;
     }
@@ -91,7 +102,7 @@ void ReminderProgram::LoadFiles() {
         screen_.RefreshGrid();
     };
     try {
-        const FileLock lock = files_.Lock(LockMode::Shared);
+        const FileLock lock = LockFiles(LockMode::Shared);
         const SettingsFileState state =
             files_.Load(settings_, table_, environment_.defaultOutputPath);
         if (state.chooserColor) {
@@ -125,7 +136,7 @@ void ReminderProgram::EventFileMayHaveChanged() {
 
 void ReminderProgram::ReloadEvents() {
     ChangeTable([this] {
-        const FileLock lock = files_.Lock(LockMode::Shared);
+        const FileLock lock = LockFiles(LockMode::Shared);
         files_.ReloadEvents(table_);
     });
 }
@@ -167,7 +178,7 @@ bool ReminderProgram::SaveAll() {
     std::optional<std::string> windowEvents;
     std::optional<std::string> storedEvents;
     const bool saved = ChangeTable([&] {
-        const FileLock lock = files_.Lock(LockMode::Exclusive);
+        const FileLock lock = LockFiles(LockMode::Exclusive);
         if ((takeFileEvents || !eventsEdited_) && !startUpLoadFailed_ &&
             files_.EventFileOnDisk() == EventFileState::Changed) {
             if (eventsEdited_) {

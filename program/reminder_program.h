@@ -118,6 +118,8 @@ public:
 
 private:
     DateContext Dates() const;
+    // The folder's lock; a wait for it keeps the window alive.
+    FileLock LockFiles(LockMode mode) const;
     void LoadFiles();
     bool SaveAll();
     // Yes: the window's events stay and the file's go to a backup; No: the other way round.

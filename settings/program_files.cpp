@@ -5,11 +5,12 @@
 
 namespace ternak {
 
-FileLock ProgramFiles::Lock(LockMode mode, std::chrono::milliseconds patience) const {
+FileLock ProgramFiles::Lock(LockMode mode, std::chrono::milliseconds patience,
+                            const LockWait& wait) const {
     if (mode == LockMode::Exclusive) {
         CreateFolders(appDir_);
     }
-    return FileLock(LockPath(), mode, patience);
+    return FileLock(LockPath(), mode, patience, wait);
 }
 
 SettingsFileState ProgramFiles::Load(Settings& settings, EventTable& table,

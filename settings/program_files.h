@@ -42,9 +42,10 @@ public:
     std::string EventsPath() const { return appDir_ + std::string(EventFileName); }
     std::string LockPath() const { return appDir_ + std::string(LockFileName); }
 
-    // The folder's lock, waiting for it up to `patience`. An exclusive lock makes the missing
-    // folder first, as a write to it would. Raises LockTimeoutError and FileError.
-    FileLock Lock(LockMode mode, std::chrono::milliseconds patience = LockPatience) const;
+    // The folder's lock, waiting for it up to `patience` as `wait` says. An exclusive lock makes
+    // the missing folder first, as a write to it would. Raises LockTimeoutError and FileError.
+    FileLock Lock(LockMode mode, std::chrono::milliseconds patience = LockPatience,
+                  const LockWait& wait = {}) const;
 
     // The start-up sequence: the settings into `settings` (without a settings file the table
     // shrinks to one empty event row), then the event file into `table` when there is one.

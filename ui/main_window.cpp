@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -75,10 +76,20 @@ void ShowText(Widget* widget, const std::string& text) {
     }
 }
 
+// While another program holds the files' lock, the window goes on drawing itself and taking input.
+program::ProgramEnvironment HandlingEventsWhileWaiting(program::ProgramEnvironment environment) {
+    environment.waitHandlingEvents = [](std::chrono::milliseconds time) {
+        QEventLoop loop;
+        QTimer::singleShot(time, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    return environment;
+}
+
 } // namespace
 
 MainWindow::MainWindow(program::ProgramEnvironment environment, QWidget* parent)
-    : QWidget(parent), program_(std::move(environment), *this) {
+    : QWidget(parent), program_(HandlingEventsWhileWaiting(std::move(environment)), *this) {
     setObjectName(object_names::Window);
     setWindowTitle("Напоминания на обоях");
     setWindowIcon(ProgramIcon());

@@ -70,8 +70,8 @@ int ScreenDotsPerInch() {
 } // namespace
 
 MainWindow::MainWindow(program::ProgramEnvironment environment, UINT showRequest)
-    : program_(std::move(environment), *this), dotsPerInch_(ScreenDotsPerInch()),
-      showRequest_(showRequest) {
+    : program_(HandlingMessagesWhileWaiting(std::move(environment)), *this),
+      dotsPerInch_(ScreenDotsPerInch()), showRequest_(showRequest) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterClasses(instance);
     icon_ = ProgramIcon(GetSystemMetrics(SM_CXICON));
@@ -253,6 +253,30 @@ bool MainWindow::HandleWaiting(DWORD milliseconds) {
         }
     }
     return true;
+}
+
+program::ProgramEnvironment
+MainWindow::HandlingMessagesWhileWaiting(program::ProgramEnvironment environment) {
+    environment.waitHandlingEvents = [this](std::chrono::milliseconds time) {
+        HandleMessagesFor(time);
+    };
+    return environment;
+}
+
+void MainWindow::HandleMessagesFor(std::chrono::milliseconds time) {
+    // Once the program was told to end, the wait only sleeps: the main loop ends it afterwards.
+    if (quitting_) {
+        Sleep(static_cast<DWORD>(time.count()));
+        return;
+    }
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(time.count());
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+        if (!HandleWaiting(static_cast<DWORD>(end - now))) {
+            quitting_ = true;
+            PostQuitMessage(exitCode_);
+            return;
+        }
+    }
 }
 
 void MainWindow::FolderChanged() {

@@ -65,6 +65,9 @@ private:
     static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Command(int id, int code, HWND control);
+    // The environment with a wait for the files' lock that keeps handling the window's messages.
+    program::ProgramEnvironment HandlingMessagesWhileWaiting(program::ProgramEnvironment environment);
+    void HandleMessagesFor(std::chrono::milliseconds time);
     // Another program may have written the event file.
     void FolderChanged();
     // The local date may have changed: the next day began, the system woke or its clock was set.
@@ -95,6 +98,8 @@ private:
     std::unique_ptr<FolderWatcher> folderWatcher_;
     std::unique_ptr<SiteLink> siteLink_;
     int exitCode_ = 0;
+    // The program was told to end while it waited for the files' lock.
+    bool quitting_ = false;
     BoxColorChooser boxColorChooser_;
     Color boxColor_ = 0;
     // What the program writes into the controls is no edit of the user's.

@@ -52,14 +52,15 @@ expect_status 1 "conversion error"
 [[ -z $out ]] || fail "stdout on failure: $out"
 [[ $(od -c <"$folder/ternak.dat") == "$before" ]] || fail "file changed after a failed normalize"
 
-# A folder that cannot be written: the file error, the old file whole.
+# A folder that cannot be written: no lock can be had there, so nothing is written; the old file
+# stays whole.
 folder=$scratch/unwritable
 mkdir -p "$folder"
 crlf "$header" '15;;;3;Интернет;;' >"$folder/ternak.dat"
 before=$(od -c <"$folder/ternak.dat")
 run --dir "$folder/ternak.dat/" normalize
 expect_status 1 "event file inside a file"
-[[ $err == "Unable to create file \"$folder/ternak.dat/ternak.dat\"" ]] || fail "message: $err"
+[[ $err == "Unable to lock file \"$folder/ternak.dat/ternak.lock\"" ]] || fail "message: $err"
 [[ $(od -c <"$folder/ternak.dat") == "$before" ]] || fail "file changed after a failed save"
 
 # Usage errors: status 2, a usage text on stderr, nothing on stdout.

@@ -152,6 +152,63 @@ setpriv --reuid=$nobody --regid=$nobody --clear-groups \
     "$cli" --today 2025-03-15 --dir "$folder" add Своё >/dev/null 2>"$scratch/err" ||
     fail "the user cannot save after root: $(cat "$scratch/err")"
 
+# Links that a user planted in their own folder, which root then writes in (cron, sudo): root
+# neither writes a file of its own through ternak.dat nor makes one through ternak.lock.
+printf "root's" >"$scratch/secret"
+chmod 600 "$scratch/secret"
+for planted in ternak.dat ternak.lock; do
+    fresh "planted-$planted"
+    ln -sfn "$scratch/${planted/ternak.dat/secret}" "$folder/$planted"
+    [[ $planted == ternak.lock ]] && ln -sfn "$scratch/nologin" "$folder/$planted"
+    chown -hR $nobody:$nobody "$folder"
+    before=$(fingerprint "$folder")
+    limited --dir "$folder" add Событие
+    if [[ $planted == ternak.dat ]]; then
+        message="Unable to create file \"$folder/ternak.dat\": the link \"$folder/ternak.dat\" belongs to another user"
+    else
+        message="Unable to lock file \"$folder/ternak.lock\""
+    fi
+    expect_clean_failure "a link planted as $planted" "$message" "$folder" "$before"
+    [[ $(cat "$scratch/secret") == "root's" && ! -e $scratch/nologin ]] ||
+        fail "root wrote through the link planted as $planted"
+done
+
+# as_nobody ARGS...: ternak-cli as another user, with a runtime folder of their own.
+runtime=$scratch/run-nobody
+mkdir -p "$runtime"
+chown $nobody:$nobody "$runtime"
+chmod 700 "$runtime"
+as_nobody() {
+    XDG_RUNTIME_DIR=$runtime setpriv --reuid=$nobody --regid=$nobody --clear-groups \
+        "$cli" --today 2025-03-15 --date-format dd.MM.yyyy "$@"
+}
+
+# A lock file that root left closed to the user: the user's writers still queue up, on a stand-in
+# lock in their runtime folder, and every one of forty at once lands.
+fresh locked-out
+printf '' >"$folder/ternak.lock"
+chmod 600 "$folder/ternak.lock"
+chown -R $nobody:$nobody "$folder/ternak.dat" "$folder/ternak.ini"
+chmod 777 "$folder"
+writers=()
+for i in $(seq 40); do
+    as_nobody --dir "$folder" add "Событие$i" >/dev/null 2>>"$scratch/err-parallel" &
+    writers+=($!)
+done
+wait "${writers[@]}"
+[[ $(grep -c 'Событие' "$folder/ternak.dat") == 40 ]] ||
+    fail "forty writers behind a closed lock file kept $(grep -c 'Событие' "$folder/ternak.dat"): $(sort -u "$scratch/err-parallel")"
+
+# Without a runtime folder a writer that cannot have the lock file fails: never unlocked.
+fresh no-stand-in
+chown $nobody:$nobody "$folder/ternak.dat" "$folder/ternak.ini"
+before=$(fingerprint "$folder")
+XDG_RUNTIME_DIR=$scratch/missing setpriv --reuid=$nobody --regid=$nobody --clear-groups \
+    "$cli" --today 2025-03-15 --dir "$folder" add Своё >"$scratch/out" 2>"$scratch/err"
+status=$? out=$(cat "$scratch/out") err=$(cat "$scratch/err")
+expect_clean_failure "no lock to be had" "Unable to lock file \"$folder/ternak.lock\"" "$folder" \
+    "$before"
+
 # A user's own writable files in a folder closed to them, and a file of another user that they may
 # write in a folder open to all: rewritten in place, the owner kept.
 fresh closed
@@ -163,9 +220,8 @@ for name in closed shared; do
     folder=$scratch/$name
     owner=$(stat -c %u "$folder/ternak.dat")
     inode=$(stat -c %i "$folder/ternak.dat")
-    setpriv --reuid=$nobody --regid=$nobody --clear-groups \
-        "$cli" --today 2025-03-15 --date-format dd.MM.yyyy --dir "$folder" add --day 9 Своё \
-        >/dev/null 2>"$scratch/err" || fail "$name folder: $(cat "$scratch/err")"
+    as_nobody --dir "$folder" add --day 9 Своё >/dev/null 2>"$scratch/err" ||
+        fail "$name folder: $(cat "$scratch/err")"
     grep -q Своё "$folder/ternak.dat" || fail "$name folder: the event was not saved"
     [[ $(stat -c %u:%i "$folder/ternak.dat") == "$owner:$inode" ]] ||
         fail "$name folder: ternak.dat was replaced, not rewritten"

@@ -11,10 +11,10 @@ folder=$scratch/folder
 mkdir -p "$folder"
 "$(dirname "$0")/../../scripts/solid_bmp.sh" "$folder/wall.bmp" 320 200
 header='День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно'
-write_settings() { # WALLPAPER [AUTO]
+write_settings() { # WALLPAPER [AUTO] [LINE_LENGTH]
     crlf "[Настройки]" "Имя файла=$1" "Размер шрифта=10" "Текст отступ справа=20" \
         "Текст отступ сверху=20" "Имя исправленной картинки=$folder/out.bmp" \
-        "Максимальная длинна строки=20" "Автоматичекое выполнение=${2:-0}" >"$folder/ternak.ini"
+        "Максимальная длинна строки=${3:-20}" "Автоматичекое выполнение=${2:-0}" >"$folder/ternak.ini"
 }
 write_settings "$folder/wall.bmp"
 crlf "$header" ';;;0;"День рождения мамы и папы";15.03.2025;Да' ';;;2;Поздравление;10.03.2025;Да' \
@@ -39,13 +39,21 @@ run --dir "$folder" update --no-install
 [[ $status == 0 && $out == $'● \n  Прошедшее' ]] || fail "auto-advance update: $status $out $err"
 grep -q '10.04.2025' "$folder/ternak.dat" || fail "the moved date was not saved"
 
-# No wallpaper chosen: the message on stderr, status 0, nothing written.
+# What the window asks the user to mend in a message box fails the command: a script or cron
+# must not take an update that drew nothing for one that did. The message on stderr, status 1,
+# nothing written.
 rm -f "$folder/out.bmp"
-write_settings "__________"
-run --dir "$folder" update --no-install
-[[ $status == 0 && -z $out && $err == "Выберите файл с обоями рабочего стола" ]] ||
-    fail "no wallpaper: $status '$out' '$err'"
-[[ ! -e $folder/out.bmp ]] || fail "a picture was written without a wallpaper"
+events_before=$(od -c <"$folder/ternak.dat")
+for unfit in "__________|0|20|Выберите файл с обоями рабочего стола" \
+    "$folder/wall.bmp|1|0|Исправьте максимальную длинну символов в строке"; do
+    IFS='|' read -r wallpaper auto length message <<<"$unfit"
+    write_settings "$wallpaper" "$auto" "$length"
+    run --dir "$folder" update --no-install
+    [[ $status == 1 && -z $out && $err == "$message" ]] ||
+        fail "$message: $status '$out' '$err'"
+    [[ ! -e $folder/out.bmp ]] || fail "$message: a picture was written"
+    [[ $(od -c <"$folder/ternak.dat") == "$events_before" ]] || fail "$message: ternak.dat written"
+done
 
 # Pictures that do not read: the message, status 1, nothing written.
 printf 'BM broken' >"$folder/broken.bmp"

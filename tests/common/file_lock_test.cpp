@@ -84,9 +84,21 @@ TEST_F(FileLockTest, OnlyAnExclusiveLockMakesTheLockFile) {
     EXPECT_EQ(folder.Names(), std::set<std::string>{"ternak.lock"});
 }
 
-TEST_F(FileLockTest, ALockFileThatCannotBeMadeHoldsNothing) {
-    const FileLock lock(folder.Path("missing/ternak.lock"), LockMode::Exclusive, 0ms);
-    EXPECT_FALSE(lock.Held());
+// A writer never goes on unlocked.
+TEST_F(FileLockTest, ALockFileThatCannotBeMadeFailsAWriter) {
+    EXPECT_THROW(FileLock(folder.Path("missing/ternak.lock"), LockMode::Exclusive, 0ms), FileError);
+    EXPECT_FALSE(FileLock(folder.Path("missing/ternak.lock"), LockMode::Shared, 0ms).Held());
+}
+
+TEST_F(FileLockTest, AWaiterSpendsItsWaitAsItIsTold) {
+    const FileLock held(path, LockMode::Exclusive, 0ms);
+    std::chrono::milliseconds waited{0};
+    const LockWait wait = [&](std::chrono::milliseconds nap) {
+        waited += nap;
+        std::this_thread::sleep_for(nap);
+    };
+    EXPECT_THROW(FileLock(path, LockMode::Shared, 100ms, wait), LockTimeoutError);
+    EXPECT_GE(waited, 100ms);
 }
 
 TEST_F(FileLockTest, AFolderWhereTheLockFileShouldBeIsAnError) {

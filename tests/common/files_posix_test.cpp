@@ -131,6 +131,60 @@ TEST(WriteFileAtomically, RootGivesAFileItMakesInAnotherUsersFolderToThatUser) {
     EXPECT_EQ(info.st_uid, uid_t{0});
 }
 
+// A user owns a folder and root writes in it (cron, sudo): a link that user planted there must not
+// aim root's write at a file of root's, existing or not.
+TEST(WriteFileAtomically, RootWritesThroughALinkOnlyWhereNoOtherUserCouldHavePlantedIt) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder and a link to another user";
+    }
+    constexpr uid_t Nobody = 65534;
+    struct Case {
+        const char* what;
+        uid_t folderOwner;
+        mode_t folderMode;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in their folder", Nobody, 0755, Nobody, false},
+        {"another user's link in root's folder that all may write", 0, 0777, Nobody, false},
+        {"another user's link in root's sticky folder", 0, 01777, Nobody, false},
+        {"root's link in another user's folder", Nobody, 0755, 0, true},
+        {"another user's link in a folder of root's alone", 0, 0755, Nobody, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool targetExists : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << c.what << (targetExists ? "" : ", dangling"));
+            TempFolder rootOnly;
+            const std::string target = rootOnly.Path("secret");
+            if (targetExists) {
+                rootOnly.Write("secret", "root's");
+                ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+            }
+            TempFolder folder;
+            const std::string link = folder.Path("ternak.dat");
+            std::filesystem::create_symlink(target, link);
+            ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+            ASSERT_EQ(chown(folder.Path("").c_str(), c.folderOwner, c.folderOwner), 0);
+            ASSERT_EQ(chmod(folder.Path("").c_str(), c.folderMode), 0);
+
+            if (c.followed) {
+                WriteFileAtomically(link, "events");
+                EXPECT_EQ(rootOnly.Read("secret"), "events");
+            } else {
+                ExpectFileError([&] { WriteFileAtomically(link, "events"); },
+                                "Unable to create file \"" + link + "\": the link \"" + link +
+                                    "\" belongs to another user");
+                EXPECT_EQ(std::filesystem::exists(target), targetExists);
+                if (targetExists) {
+                    EXPECT_EQ(rootOnly.Read("secret"), "root's");
+                }
+                EXPECT_EQ(folder.Names(), std::set<std::string>{"ternak.dat"});
+            }
+        }
+    }
+}
+
 TEST(WriteFileAtomicallyPermissionTest,
      WritableFileInAFolderThatMayNotBeWrittenIsRewrittenInPlace) {
     if (const auto why = testing::PermissionsDoNotBind()) {

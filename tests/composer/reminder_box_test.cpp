@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -85,6 +86,15 @@ TEST_F(PainterTest, TextBackgroundCoversTheTextWidthFromItsCorner) {
                 }
             }
         }
+    }
+}
+
+// A settings file may hold any 32-bit size; negative ones count pixels.
+TEST_F(PainterTest, EveryFontSizeASettingsFileMayHoldOpensACanvas) {
+    for (const int size : {std::numeric_limits<int>::min(), -12, 0, 12}) {
+        SCOPED_TRACE(size);
+        Picture picture = PlainPicture(20, 20, 24, White);
+        EXPECT_GE(painter_->OpenCanvas(picture, FontOf(size, DefaultColor), 96)->TextWidth("x"), 0);
     }
 }
 

@@ -3,9 +3,12 @@
 #include "program/program_fixture.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace ternak::testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 const std::string Header = R"--(День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно)--";
 
@@ -171,6 +174,36 @@ TEST_F(OtherWritersTest, AfterAFailedStartUpTheFileIsNotTakenButKeptAside) {
                                    "События из файла не были загружены при запуске. Прежний файл "
                                    "событий сохранён как " +
                                    folder.Path("ternak.dat.bak") + "."});
+}
+
+// While another program holds the files, the window goes on handling its events, and what
+// waited goes through once the lock is free.
+TEST_F(OtherWritersTest, AWaitForTheLockKeepsTheWindowAlive) {
+    std::optional<FileLock> otherProgram;
+    int waits = 0;
+    environment.waitHandlingEvents = [&](std::chrono::milliseconds) {
+        ++waits;
+        otherProgram.reset();
+    };
+    Running();
+    otherProgram.emplace(folder.Path("ternak.lock"), LockMode::Exclusive, 0ms);
+    Program().Save();
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(screen.reports.empty());
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("ternak.dat")));
+}
+
+TEST_F(OtherWritersTest, ALockHeldTooLongIsReportedInRussianAndNothingIsWritten) {
+    environment.lockPatience = 30ms;
+    Running();
+    const FileLock otherProgram(folder.Path("ternak.lock"), LockMode::Exclusive, 0ms);
+    Program().SettingTextChanged(program::SettingText::MaxLineLength, "40");
+    EXPECT_FALSE(Program().Close());
+    ASSERT_EQ(screen.reports.size(), 1U);
+    EXPECT_EQ(screen.reports[0].substr(0, screen.reports[0].find('\n')),
+              "Файлы в папке " + folder.Path("") +
+                  " заняты другой программой ternak. Попробуйте ещё раз немного позже.");
+    EXPECT_EQ(folder.Read("ternak.dat"), OwnEvents);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // timer reach the program, its boxes and dialogs carry the program's questions, and the window
 // hides, shows, minimises and closes as the program asks. What the program decides is tested
 // without Qt in tests/program/.
+#include "common/file_lock.h"
 #include "common/files.h"
 #include "common/spare_memory_limit.h"
 #include "common/temp_folder.h"
@@ -11,6 +12,7 @@
 #include "ui/qt_translations.h"
 
 #include <filesystem>
+#include <optional>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -448,6 +450,23 @@ private slots:
         timer->start(1);
         QTRY_VERIFY(byTimer.Seen());
         QTRY_VERIFY(rang.count() > 0);
+    }
+
+    // While another program holds the files, "Записать" waits for them without freezing the
+    // window: its timers fire and it takes input; the save goes through once they are free.
+    void aSaveWaitingForTheFilesKeepsTheWindowAlive() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        std::optional<FileLock> otherProgram(std::in_place, folder_->Path("ternak.lock"),
+                                             LockMode::Exclusive, std::chrono::milliseconds(0));
+        bool handledMeanwhile = false;
+        QTimer::singleShot(200, [&] {
+            handledMeanwhile = true;
+            otherProgram.reset();
+        });
+        Click(*window, "Button6");
+        QVERIFY(handledMeanwhile);
+        QVERIFY(std::filesystem::exists(folder_->Path("ternak.dat")));
     }
 
     void anUpdateThatStopsAtACellMakesItCurrent() {
