@@ -1,6 +1,14 @@
 #include "calendar/calendar_event.h"
 
 namespace ternak {
+namespace {
+
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+}
+
+} // namespace
 
 std::string OneLineName(std::string_view text) {
     std::string name;
@@ -9,7 +17,7 @@ std::string OneLineName(std::string_view text) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             continue;
         }
-        name += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+        name += IsControl(text[i]) ? ' ' : text[i];
     }
     return name;
 }

@@ -26,8 +26,9 @@ struct CalendarReading {
     int skipped = 0;
 };
 
-// A name as one line: the event file ends a row at every line break, even inside quotes, so
-// each break (CR LF, CR or LF) becomes a blank.
+// A name as one line of text: the event file ends a row at every line break, even inside
+// quotes, so each break (CR LF, CR or LF) becomes a blank, and so does every other control
+// character, a NUL among them, which would cut the name short where it is written.
 std::string OneLineName(std::string_view text);
 
 } // namespace ternak

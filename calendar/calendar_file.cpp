@@ -18,27 +18,26 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
     return text;
 }
 
-// The first line that is not blank, in capitals.
-std::string FirstLine(std::string_view text) {
+// The first line that is not blank.
+std::string_view FirstLine(std::string_view text) {
     const std::size_t start = text.find_first_not_of(" \t\r\n");
     if (start == std::string_view::npos) {
         return {};
     }
     text.remove_prefix(start);
-    std::string_view line = text.substr(0, text.find_first_of("\r\n"));
-    line = line.substr(0, line.find_last_not_of(" \t") + 1);
-    return Capitals(line);
+    const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
+    return line.substr(0, line.find_last_not_of(" \t") + 1);
 }
 
 } // namespace
 
 CalendarReading ReadCalendarText(std::string_view text, std::string_view path, Date today) {
     text = WithoutByteOrderMark(text);
-    const std::string first = FirstLine(text);
-    if (first == "BEGIN:VCALENDAR") {
-        return ReadICalendar(text, today);
+    const std::string_view first = FirstLine(text);
+    if (SameInCapitals(first, "BEGIN:VCALENDAR")) {
+        return ReadICalendar(text, path, today);
     }
-    if (first == "BEGIN:VCARD") {
+    if (SameInCapitals(first, "BEGIN:VCARD")) {
         return ReadVCards(text);
     }
     throw Error(Quoted(std::string(path)) + " is neither a calendar nor an address book");

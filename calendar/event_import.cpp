@@ -5,34 +5,65 @@
 #include "events/occurrence.h"
 #include "events/row_operations.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace ternak {
 namespace {
 
-// A date part cell that says the same as the event's part: both absent, or the same number.
-bool SamePart(const std::string& cell, std::optional<int> part) {
-    if (!part) {
-        return cell.empty();
+// What tells events apart for import: the name and the date parts. A row whose date part cell
+// is not an integer, or whose day is empty, has no key: no event is that row.
+struct EventKey {
+    std::string name;
+    int day = 0;
+    std::optional<int> month;
+    std::optional<int> year;
+
+    friend bool operator==(const EventKey&, const EventKey&) = default;
+};
+
+struct EventKeyHash {
+    std::size_t operator()(const EventKey& key) const {
+        std::size_t hash = std::hash<std::string>()(key.name);
+        for (const int part : {key.day, key.month.value_or(-1), key.year.value_or(-1)}) {
+            hash = hash * 31 + std::hash<int>()(part);
+        }
+        return hash;
     }
+};
+
+using EventKeys = std::unordered_set<EventKey, EventKeyHash>;
+
+// A date part cell as the part it says: absent when empty. Raises ConversionError for a cell
+// that is not an integer.
+std::optional<int> PartOf(const std::string& cell) {
+    return cell.empty() ? std::nullopt : std::optional(ParseInteger(cell));
+}
+
+std::optional<EventKey> KeyOfRow(const EventTable& table, int row) {
     try {
-        return !cell.empty() && ParseInteger(cell) == *part;
+        const std::optional<int> day = PartOf(table.Cells(ColDay, row));
+        if (!day) {
+            return std::nullopt;
+        }
+        return EventKey{table.Cells(ColName, row), *day, PartOf(table.Cells(ColMonth, row)),
+                        PartOf(table.Cells(ColYear, row))};
     } catch (const ConversionError&) {
-        return false;
+        return std::nullopt;
     }
 }
 
-bool AlreadyThere(const EventTable& table, const CalendarEvent& event) {
+EventKeys KeysOfRows(const EventTable& table) {
+    EventKeys keys;
+    keys.reserve(static_cast<std::size_t>(table.RowCount()));
     for (int row = 1; row < table.RowCount(); ++row) {
-        if (table.Cells(ColName, row) == event.name &&
-            SamePart(table.Cells(ColDay, row), event.day) &&
-            SamePart(table.Cells(ColMonth, row), event.month) &&
-            SamePart(table.Cells(ColYear, row), event.year)) {
-            return true;
+        if (std::optional<EventKey> key = KeyOfRow(table, row)) {
+            keys.insert(std::move(*key));
         }
     }
-    return false;
+    return keys;
 }
 
 std::string PartText(std::optional<int> part) {
@@ -64,10 +95,13 @@ ImportCount ImportEvents(EventTable& table, const CalendarReading& reading,
                          const DateContext& context) {
     ImportCount count{0, reading.skipped, 0};
     const int firstNewRow = table.RowCount();
+    EventKeys there = KeysOfRows(table);
     for (const CalendarEvent& event : reading.events) {
-        if (AlreadyThere(table, event)) {
+        EventKey key{event.name, event.day, event.month, event.year};
+        if (there.contains(key)) {
             ++count.alreadyThere;
         } else if (AppendHeldEvent(table, event, context)) {
+            there.insert(std::move(key));
             ++count.imported;
         } else {
             ++count.skipped;

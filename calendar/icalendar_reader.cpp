@@ -1,10 +1,13 @@
 #include "calendar/icalendar_reader.h"
 
+#include "calendar/component_limits.h"
 #include "calendar/ical_handles.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,25 +83,65 @@ Repeat RepeatOf(icalcomponent* event, const DateParts& start) {
     }
 }
 
-// The day a time falls on. A time in UTC falls on the day it is here; a date, a floating time
-// and a time of a named zone are on the day they are written with.
-std::optional<Date> DayOf(const icaltimetype& time) {
+constexpr std::int64_t SecondsPerDay = 24 * 60 * 60;
+
+// A moment as seconds since 1970 began: on UTC's clock for a time in UTC, on the clock of the
+// day it is written with for a date (its midnight), a floating time or a time of a named zone.
+// Counted in 64 bits, as libical's own count of seconds ends before 1970 and after 2038.
+struct Moment {
+    std::int64_t seconds = 0;
+    bool utc = false;
+};
+
+std::optional<Moment> MomentOf(const icaltimetype& time) {
     if (icaltime_is_null_time(time)) {
         return std::nullopt;
-    }
-    if (!time.is_date && icaltime_is_utc(time)) {
-        const std::time_t moment = icaltime_as_timet(time);
-        std::tm local{};
-        if (localtime_r(&moment, &local) == nullptr) {
-            return std::nullopt;
-        }
-        return Date{std::chrono::year(local.tm_year + 1900),
-                    std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-                    std::chrono::day(static_cast<unsigned>(local.tm_mday))};
     }
     const Date day{std::chrono::year(time.year),
                    std::chrono::month(static_cast<unsigned>(time.month)),
                    std::chrono::day(static_cast<unsigned>(time.day))};
+    if (!day.ok()) {
+        return std::nullopt;
+    }
+    const std::int64_t midnight =
+        std::chrono::sys_days(day).time_since_epoch().count() * SecondsPerDay;
+    if (time.is_date) {
+        return Moment{midnight, false};
+    }
+    return Moment{midnight + time.hour * 3600 + time.minute * 60 + time.second,
+                  icaltime_is_utc(time) != 0};
+}
+
+// A duration's seconds, which run to tens of millions of years (weeks and days each count up to
+// 2^32).
+std::int64_t SecondsOf(const icaldurationtype& duration) {
+    const std::int64_t seconds =
+        ((std::int64_t{duration.weeks} * 7 + duration.days) * 24 + duration.hours) * 3600 +
+        std::int64_t{duration.minutes} * 60 + duration.seconds;
+    return duration.is_neg ? -seconds : seconds;
+}
+
+// The number of the day a moment falls on, counted from 1 January 1970: a moment in UTC falls on
+// the day it is here.
+std::int64_t DayNumber(const Moment& moment) {
+    std::int64_t seconds = moment.seconds;
+    if (moment.utc) {
+        const std::time_t utc = static_cast<std::time_t>(moment.seconds);
+        std::tm local{};
+        if (localtime_r(&utc, &local) != nullptr) {
+            seconds += local.tm_gmtoff;
+        }
+    }
+    return seconds / SecondsPerDay - (seconds % SecondsPerDay < 0 ? 1 : 0);
+}
+
+// The day a time falls on.
+std::optional<Date> DayOf(const icaltimetype& time) {
+    const std::optional<Moment> moment = MomentOf(time);
+    if (!moment) {
+        return std::nullopt;
+    }
+    const Date day{std::chrono::sys_days(std::chrono::days(DayNumber(*moment)))};
     return day.ok() ? std::optional(day) : std::nullopt;
 }
 
@@ -126,28 +169,38 @@ icaltimetype AlarmBase(icalcomponent* event, icalproperty* trigger, const icalti
                          : start;
 }
 
+// When an alarm rings: at its moment, or its duration after where that counts from.
+std::optional<Moment> RingOf(icalcomponent* event, icalproperty* trigger,
+                             const icaltimetype& start) {
+    const icaltriggertype when = icalproperty_get_trigger(trigger);
+    if (!icaltime_is_null_time(when.time)) {
+        return MomentOf(when.time);
+    }
+    std::optional<Moment> ring = MomentOf(AlarmBase(event, trigger, start));
+    if (ring) {
+        ring->seconds += SecondsOf(when.duration);
+    }
+    return ring;
+}
+
 // The lead days: the most days between the day an alarm rings and the day the event starts,
 // counting only alarms that ring before that day. An alarm at 9:00 the evening before a whole-day
-// event is a day ahead, as its user meant it.
+// event is a day ahead, as its user meant it. More days than a row's lead days cell holds are the
+// most it holds.
 int LeadDays(icalcomponent* event, const icaltimetype& start, Date startDay) {
-    int lead = 0;
+    const std::int64_t startNumber = std::chrono::sys_days(startDay).time_since_epoch().count();
+    std::int64_t lead = 0;
     for (icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT);
          alarm != nullptr; alarm = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
         for (icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
              trigger != nullptr;
              trigger = icalcomponent_get_next_property(alarm, ICAL_TRIGGER_PROPERTY)) {
-            const icaltriggertype when = icalproperty_get_trigger(trigger);
-            const icaltimetype ring =
-                icaltime_is_null_time(when.time)
-                    ? icaltime_add(AlarmBase(event, trigger, start), when.duration)
-                    : when.time;
-            if (const std::optional<Date> ringDay = DayOf(ring)) {
-                const auto days = std::chrono::sys_days(startDay) - std::chrono::sys_days(*ringDay);
-                lead = std::max(lead, static_cast<int>(days.count()));
+            if (const std::optional<Moment> ring = RingOf(event, trigger, start)) {
+                lead = std::max(lead, startNumber - DayNumber(*ring));
             }
         }
     }
-    return lead;
+    return static_cast<int>(std::min<std::int64_t>(lead, std::numeric_limits<std::int32_t>::max()));
 }
 
 // libical drops a property it cannot read and leaves an X-LIC-ERROR in its place: a rule or an
@@ -210,10 +263,30 @@ void ReadEvents(icalcomponent* calendar, Date today, CalendarReading& reading) {
     }
 }
 
+// The text as libical reads it whole: its lines ended by LF, whether they were by CR LF, CR or
+// LF, and a NUL, which would end the text there, a blank.
+std::string AsLibicalText(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                continue;
+            }
+            lines += '\n';
+        } else {
+            lines += text[i] == '\0' ? ' ' : text[i];
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
-CalendarReading ReadICalendar(std::string_view text, Date today) {
-    const IcalComponent root(icalparser_parse_string(std::string(text).c_str()));
+CalendarReading ReadICalendar(std::string_view text, std::string_view path, Date today) {
+    const std::string lines = AsLibicalText(text);
+    RequireBoundedComponents(lines, path);
+    const IcalComponent root(icalparser_parse_string(lines.c_str()));
     CalendarReading reading;
     if (root == nullptr) {
         return reading;

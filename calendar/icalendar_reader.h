@@ -11,7 +11,7 @@ namespace ternak {
 // hold it: a start date, no rule (once), or one yearly or monthly rule with no interval, end,
 // weekdays or exceptions; its lead days come from the alarm that rings the most days before it.
 // Cancelled events and one-time events before `today` are skipped, as is everything else a row
-// cannot hold; they are counted.
-CalendarReading ReadICalendar(std::string_view text, Date today);
+// cannot hold; they are counted. `path` only names the file in messages.
+CalendarReading ReadICalendar(std::string_view text, std::string_view path, Date today);
 
 } // namespace ternak

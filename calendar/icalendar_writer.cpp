@@ -5,14 +5,14 @@
 #include "events/next_date_text.h"
 #include "events/normalize.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 
 namespace ternak {
 namespace {
-
-constexpr int SecondsPerDay = 24 * 60 * 60;
 
 icaltimetype DateValue(Date date) {
     const DateParts parts = SplitDate(date);
@@ -63,11 +63,30 @@ void AddRule(icalcomponent* event, const EventTable& table, int row) {
     icalcomponent_add_property(event, icalproperty_new_rrule(rule));
 }
 
+// libical writes a duration whose seconds, counted in 32 bits, come to zero as no time at all: a
+// lead is written as at most 2^25 - 1 days, some 91,000 years, which no date of four-digit years
+// tells from a longer one.
+constexpr std::int64_t LongestLead = (std::int64_t{1} << 25) - 1;
+
+// The lead days as a duration before the date (after it for a negative lead), in weeks where
+// they make whole weeks. Counted in days: a lead of 24,855 days is more seconds than an int.
+icaldurationtype LeadBefore(int leadDays) {
+    const std::int64_t days = std::min(std::abs(std::int64_t{leadDays}), LongestLead);
+    icaldurationtype duration = icaldurationtype_null_duration();
+    duration.is_neg = leadDays > 0;
+    if (days % 7 == 0) {
+        duration.weeks = static_cast<unsigned>(days / 7);
+    } else {
+        duration.days = static_cast<unsigned>(days);
+    }
+    return duration;
+}
+
 // An alarm that shows the event its lead days before its date, as the wallpaper does.
 icalcomponent* Alarm(const std::string& name, int leadDays) {
     icaltriggertype trigger{};
     trigger.time = icaltime_null_time();
-    trigger.duration = icaldurationtype_from_int(-leadDays * SecondsPerDay);
+    trigger.duration = LeadBefore(leadDays);
     return icalcomponent_vanew(ICAL_VALARM_COMPONENT, icalproperty_new_action(ICAL_ACTION_DISPLAY),
                                icalproperty_new_description(name.c_str()),
                                icalproperty_new_trigger(trigger), nullptr);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 namespace ternak {
 namespace {
@@ -26,26 +27,70 @@ std::vector<std::string_view> PhysicalLines(std::string_view text) {
     return lines;
 }
 
-bool IsQuotedPrintable(std::string_view line) {
-    const std::size_t colon = line.find(':');
-    return Capitals(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
-}
+// A logical line as it grows from folded ones, with what its head (up to its first ":") says of
+// the encoding kept up to date on the way: each added piece is looked at once, however long a
+// run of soft breaks grows the head.
+class LogicalLine {
+public:
+    explicit LogicalLine(std::string_view first) { Add(first); }
+
+    void Add(std::string_view piece) {
+        text_ += piece;
+        ReadHead();
+    }
+
+    // Joins the next physical line after a quoted-printable soft break: its "=" goes.
+    bool EndsWithSoftBreak() const { return quotedPrintable_ && text_.ends_with('='); }
+    void DropSoftBreak() {
+        text_.pop_back();
+        headRead_ = std::min(headRead_, text_.size());
+    }
+
+    std::string Take() { return std::move(text_); }
+
+private:
+    static constexpr std::string_view Marker = "QUOTED-PRINTABLE";
+
+    void ReadHead() {
+        if (headEnded_) {
+            return;
+        }
+        const std::size_t colon = text_.find(':', headRead_);
+        const std::size_t end = std::min(colon, text_.size());
+        // The marker may begin in what was read before.
+        const std::size_t from = headRead_ >= Marker.size() ? headRead_ - (Marker.size() - 1) : 0;
+        quotedPrintable_ = quotedPrintable_ ||
+                           Capitals(std::string_view(text_).substr(from, end - from)).find(Marker) !=
+                               std::string::npos;
+        headRead_ = end;
+        headEnded_ = colon != std::string::npos;
+    }
+
+    std::string text_;
+    std::size_t headRead_ = 0;
+    bool headEnded_ = false;
+    bool quotedPrintable_ = false;
+};
 
 // The logical lines: folded lines joined again.
 std::vector<std::string> Unfold(std::string_view text) {
     std::vector<std::string> lines;
-    bool softBreak = false;
+    std::optional<LogicalLine> current;
     for (const std::string_view line : PhysicalLines(text)) {
-        if (!lines.empty() && !line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-            lines.back() += line.substr(1);
-        } else if (softBreak) {
-            lines.back().pop_back();
-            lines.back() += line;
+        if (current && !line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            current->Add(line.substr(1));
+        } else if (current && current->EndsWithSoftBreak()) {
+            current->DropSoftBreak();
+            current->Add(line);
         } else {
-            lines.emplace_back(line);
+            if (current) {
+                lines.push_back(current->Take());
+            }
+            current.emplace(line);
         }
-        softBreak =
-            !lines.empty() && lines.back().ends_with('=') && IsQuotedPrintable(lines.back());
+    }
+    if (current) {
+        lines.push_back(current->Take());
     }
     return lines;
 }

@@ -61,11 +61,14 @@ bool IsRegularFile(const std::string& path) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    const FileReader file(path);
+    return ReadWholeFile(FileReader(path));
+}
+
+std::string ReadWholeFile(const FileReader& file) {
     // One read of the whole size: wallpapers run to a hundred megabytes.
     std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
     if (!file.ReadAt(0, bytes.data(), bytes.size())) {
-        throw FileError("Unable to open file " + Quoted(path));
+        throw FileError("Unable to open file " + Quoted(file.Path()));
     }
     return bytes;
 }

@@ -27,6 +27,8 @@ bool IsRegularFile(const std::string& path);
 // The file's bytes. Raises FileError "Unable to open file "<path>"" when it cannot be read or is
 // no regular file.
 std::string ReadWholeFile(const std::string& path);
+// The bytes of a file already open, whose size the caller may have looked at first.
+std::string ReadWholeFile(const FileReader& file);
 
 // Creates the folder with every missing folder above it, each open to its owner alone: they hold
 // the user's own files. Raises FileError "Could not create directory "<folder>"" when one cannot

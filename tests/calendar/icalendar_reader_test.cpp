@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +56,7 @@ class ICalendarEvents : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(ICalendarEvents, GiveTheRowsTheyCanBe) {
     const EventCase& c = GetParam();
-    testing::ExpectReading(ReadICalendar(CalendarWith(c.lines), Today), c.expected, c.what);
+    testing::ExpectReading(ReadICalendar(CalendarWith(c.lines), "a.ics", Today), c.expected, c.what);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,6 +121,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "DTSTART;VALUE=DATE:20250410\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
                   "TRIGGER;VALUE=DATE-TIME:20250401T090000\nEND:VALARM",
                   Once("A", 10, 4, 2025, 9)},
+        EventCase{"alarm at a moment before 1970",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
+                  "TRIGGER;VALUE=DATE-TIME:19600101T120000Z\nEND:VALARM",
+                  Once("A", 1, 4, 2025, 23832)},
+        EventCase{"alarm 99999999 weeks ahead",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
+                  "TRIGGER:-P99999999W\nEND:VALARM",
+                  Once("A", 1, 4, 2025, 699'999'993)},
+        EventCase{"alarm further ahead than a row's lead days hold",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
+                  "TRIGGER:-P4000000000D\nEND:VALARM",
+                  Once("A", 1, 4, 2025, 2'147'483'647)},
         EventCase{"alarm after the start",
                   "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
                   "TRIGGER:P1D\nEND:VALARM",
@@ -174,7 +188,7 @@ TEST(ICalendarReader, TakesTheUtcDayAsItIsHere) {
     setenv("TZ", "Europe/Moscow", 1);
     tzset();
     const CalendarReading reading =
-        ReadICalendar(CalendarWith("DTSTART:20250610T223000Z\nSUMMARY:Поздно"), Today);
+        ReadICalendar(CalendarWith("DTSTART:20250610T223000Z\nSUMMARY:Поздно"), "a.ics", Today);
     if (saved != nullptr) {
         setenv("TZ", before.c_str(), 1);
     } else {
@@ -189,10 +203,51 @@ TEST(ICalendarReader, CountsEveryEventOfEveryCalendar) {
     const std::string first = CalendarWith("DTSTART;VALUE=DATE:20250401\nSUMMARY:A");
     const std::string second = CalendarWith("DTSTART;VALUE=DATE:20250101\nSUMMARY:B\n"
                                             "RRULE:FREQ=WEEKLY");
-    const CalendarReading reading = ReadICalendar(first + second, Today);
+    const CalendarReading reading = ReadICalendar(first + second, "a.ics", Today);
     ASSERT_EQ(reading.events.size(), 1u);
     EXPECT_EQ(reading.events[0].name, "A");
     EXPECT_EQ(reading.skipped, 1);
+}
+
+// Lines joined by `end`.
+std::string Joined(std::initializer_list<std::string_view> lines, std::string_view end) {
+    std::string text;
+    for (const std::string_view line : lines) {
+        text += line;
+        text += end;
+    }
+    return text;
+}
+
+TEST(ICalendarReader, EndsALineAtCrLfCrOrLf) {
+    for (const std::string_view end : {"\r\n", "\n", "\r"}) {
+        const std::string text = Joined({"BEGIN:VCALENDAR", "VERSION:2.0", "BEGIN:VEVENT",
+                                         "DTSTART;VALUE=DATE:20250401", "SUMMARY:Однажды",
+                                         "RRULE:FREQ=YEARLY", "END:VEVENT", "END:VCALENDAR"},
+                                        end);
+        const CalendarReading reading = ReadICalendar(text, "a.ics", Today);
+        ASSERT_EQ(reading.events.size(), 1u) << ::testing::PrintToString(end);
+        EXPECT_EQ(reading.events[0], Yearly("Однажды", 1, 4)) << ::testing::PrintToString(end);
+    }
+    // A lone CR after the name, the other lines ended as usual.
+    const CalendarReading mixed =
+        ReadICalendar(CalendarWith("DTSTART;VALUE=DATE:20250401\nSUMMARY:Однажды\rRRULE:FREQ=YEARLY"),
+                      "a.ics", Today);
+    ASSERT_EQ(mixed.events.size(), 1u);
+    EXPECT_EQ(mixed.events[0], Yearly("Однажды", 1, 4));
+}
+
+// A NUL ends no name and no file; it and the other control characters are blanks in a row.
+TEST(ICalendarReader, ReadsControlCharactersInANameAsBlanks) {
+    using namespace std::string_literals;
+    const std::string text =
+        CalendarWith("DTSTART;VALUE=DATE:20250401\nSUMMARY:A\0B\x01" "C\x1b\x7f\tD"s) +
+        CalendarWith("DTSTART;VALUE=DATE:20250402\nSUMMARY:После");
+    const CalendarReading reading = ReadICalendar(text, "a.ics", Today);
+    ASSERT_EQ(reading.events.size(), 2u);
+    EXPECT_EQ(reading.events[0], Once("A B C   D", 1, 4, 2025));
+    EXPECT_EQ(reading.events[1], Once("После", 2, 4, 2025));
+    EXPECT_EQ(reading.skipped, 0);
 }
 
 TEST(CalendarFile, TellsCalendarsAndAddressBooksApartByTheirFirstLine) {

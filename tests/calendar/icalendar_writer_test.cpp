@@ -111,10 +111,34 @@ TEST(ICalendarOfTable, ReadsBackAsTheSameTable) {
     const std::string text = ICalendarOfTable(table, context);
 
     EventTable readBack = TableOf({});
-    const ImportCount count = ImportEvents(readBack, ReadICalendar(text, context.today), context);
+    const ImportCount count = ImportEvents(readBack, ReadICalendar(text, "export.ics", context.today), context);
     EXPECT_EQ(count.imported, 5);
     EXPECT_EQ(count.skipped, 0);
     EXPECT_EQ(EventRows(readBack), EventRows(table));
+}
+
+// Any lead days a cell holds, either sign: the alarm rings that many days before the date, or
+// after it for a negative lead, up to some 91,000 years either way; import reads it back.
+TEST(ICalendarOfTable, WritesEveryLeadACellHolds) {
+    struct LeadCase {
+        const char* cell;
+        const char* trigger;
+        int readBack;
+    };
+    for (const LeadCase& c : {LeadCase{"30000", "TRIGGER:-P30000D", 30000},
+                              LeadCase{"-3", "TRIGGER:P3D", 0},
+                              LeadCase{"33554432", "TRIGGER:-P33554431D", 33554431},
+                              LeadCase{"2147483647", "TRIGGER:-P33554431D", 33554431},
+                              LeadCase{"-2147483648", "TRIGGER:P33554431D", 0}}) {
+        const EventTable table = TableOf({{"5", "", "", c.cell, "A", "", ""}});
+        const auto context = ReferenceContext();
+        const std::string text = ICalendarOfTable(table, context);
+        EXPECT_EQ(LinesStartingWith(text, "TRIGGER"), std::vector<std::string>{c.trigger})
+            << c.cell;
+        const CalendarReading reading = ReadICalendar(text, "export.ics", context.today);
+        ASSERT_EQ(reading.events.size(), 1u) << c.cell;
+        EXPECT_EQ(reading.events[0].leadDays, c.readBack) << c.cell;
+    }
 }
 
 TEST(ICalendarOfTable, RaisesForCellsItCannotRead) {

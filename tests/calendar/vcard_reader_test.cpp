@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
             "the name's parts without FN",
             "BEGIN:VCARD\nVERSION:2.1\nN:Петров;Иван;Сергеевич;;\nBDAY:1985-03-08\nEND:VCARD\n",
             Birthday("Иван Сергеевич Петров", 8, 3)},
+        CardCase{"lines ended by CR alone",
+                 "BEGIN:VCARD\rVERSION:3.0\rFN:Ann\rNOTE:x\rBDAY:1985-03-08\rEND:VCARD\r",
+                 Birthday("Ann", 8, 3)},
         CardCase{"free text",
                  "BEGIN:VCARD\nVERSION:4.0\nFN:A\nBDAY;VALUE=text:circa 1800\nEND:VCARD\n",
                  std::nullopt},
@@ -89,6 +92,27 @@ TEST(VCardReader, CardsWithoutABirthdayAreNoEvents) {
     ASSERT_EQ(reading.events.size(), 1u);
     EXPECT_EQ(reading.events[0], Birthday("B", 6, 5));
     EXPECT_EQ(reading.skipped, 1);
+}
+
+// A NUL ends no name; it and the other control characters are blanks in a row.
+TEST(VCardReader, ReadsControlCharactersInANameAsBlanks) {
+    using namespace std::string_literals;
+    const CalendarReading reading =
+        ReadVCards("BEGIN:VCARD\nVERSION:3.0\nFN:A\0B\x01" "C\x7f\tD\nBDAY:2001-05-06\nEND:VCARD\n"s);
+    ASSERT_EQ(reading.events.size(), 1u);
+    EXPECT_EQ(reading.events[0], Birthday("A B C  D", 6, 5));
+}
+
+// A quoted-printable line whose soft breaks run on is one line, up to the line after the last.
+TEST(VCardReader, JoinsALongRunOfSoftBreaks) {
+    std::string text = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Ann\r\nNOTE;QUOTED-PRINTABLE=\r\n";
+    for (int i = 0; i < 50'000; ++i) {
+        text += "=\r\n";
+    }
+    text += "BDAY:19850308\r\nBDAY:19850309\r\nEND:VCARD\r\n";
+    const CalendarReading reading = ReadVCards(text);
+    ASSERT_EQ(reading.events.size(), 1u);
+    EXPECT_EQ(reading.events[0], Birthday("Ann", 9, 3));
 }
 
 } // namespace

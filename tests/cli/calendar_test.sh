@@ -174,4 +174,80 @@ run --dir "$folder" export "$scratch/no-such-folder/x.ics"
 expect_clean_failure "an unwritable export" \
     "Unable to create file \"$scratch/no-such-folder/x.ics\"" "$folder" "$before"
 
+# "-" is standard input for import and standard output for export; no file named "-" appears.
+folder=$scratch/standard
+mkdir -p "$folder"
+crlf "$header" >"$folder/ternak.dat"
+(cd "$folder" && "$cli" --today 2025-03-15 --date-format dd.MM.yyyy --dir . import - \
+    <"$calendar" >"$scratch/out" 2>"$scratch/err")
+status=$? out=$(cat "$scratch/out") err=$(cat "$scratch/err")
+expect 0 "imported 3, skipped 3, already there 0" "import from standard input"
+[[ $(events "$folder" | wc -l) == 3 ]] || fail "import -: $(events "$folder")"
+(cd "$folder" && "$cli" --today 2025-03-15 --date-format dd.MM.yyyy --dir . export - \
+    >"$scratch/standard.ics" 2>"$scratch/err")
+status=$?
+[[ $status == 0 && ! -s $scratch/err ]] || fail "export -: status $status, $(cat "$scratch/err")"
+[[ $(grep -c '^SUMMARY' "$scratch/standard.ics") == 3 ]] || fail "export -: $(cat "$scratch/standard.ics")"
+[[ ! -e $folder/- ]] || fail "export - wrote a file named -"
+# A file named "-" is still reached as ./-.
+cp "$calendar" "$folder/-"
+(cd "$folder" && "$cli" --today 2025-03-15 --date-format dd.MM.yyyy --dir . import ./- \
+    >"$scratch/out" 2>"$scratch/err")
+status=$? out=$(cat "$scratch/out") err=$(cat "$scratch/err")
+expect 0 "imported 0, skipped 3, already there 3" "import ./-"
+
+# A file larger than 256 MB is refused before it is read, from a file or standard input.
+folder=$scratch/import
+before=$(fingerprint "$folder")
+huge=$scratch/huge.ics
+printf 'BEGIN:VCALENDAR\r\n' >"$huge"
+truncate -s 300M "$huge"
+run --dir "$folder" import "$huge"
+expect_clean_failure "a file of 300 MB" "\"$huge\" is larger than 256 MB" "$folder" "$before"
+"$cli" --today 2025-03-15 --date-format dd.MM.yyyy --dir "$folder" import - <"$huge" \
+    >"$scratch/out" 2>"$scratch/err"
+status=$? out=$(cat "$scratch/out") err=$(cat "$scratch/err")
+expect_clean_failure "standard input of 300 MB" "\"-\" is larger than 256 MB" "$folder" "$before"
+rm -f "$huge"
+
+# Components nested without end are refused, not handed to libical.
+deep=$scratch/deep.ics
+{ printf 'BEGIN:VCALENDAR\r\n'; yes 'BEGIN:VEVENT' | head -n 300000; } >"$deep"
+run --dir "$folder" import "$deep"
+expect_clean_failure "300,000 nested events" \
+    "\"$deep\" nests its components deeper than 64 levels" "$folder" "$before"
+
+# Export never writes over the folder's own files, however the path is spelled.
+folder=$scratch/export
+ln -sf "$folder/ternak.dat" "$scratch/link.ics"
+ln -f "$folder/ternak.dat" "$scratch/hard.ics"
+touch "$folder/ternak.lock"
+lock_before=$(stat -c '%i %s' "$folder/ternak.lock")
+before=$(fingerprint "$folder")
+for target in "$folder/ternak.dat" "$folder/./ternak.dat" "$scratch/link.ics" \
+    "$folder/ternak.ini" "$folder/ternak.lock"; do
+    run --dir "$folder" export "$target"
+    expect_clean_failure "export onto $target" \
+        "\"$target\" is one of the folder's own files" "$folder" "$before"
+done
+run --dir "$folder" export "$scratch/hard.ics"
+expect_clean_failure "export onto a hard link" \
+    "\"$scratch/hard.ics\" is one of the folder's own files" "$folder" "$before"
+(cd "$folder" && "$cli" --today 2025-03-15 --date-format dd.MM.yyyy --dir . export ternak.dat \
+    >"$scratch/out" 2>"$scratch/err")
+status=$? out=$(cat "$scratch/out") err=$(cat "$scratch/err")
+expect_clean_failure "export onto ternak.dat by its bare name" \
+    "\"ternak.dat\" is one of the folder's own files" "$folder" "$before"
+[[ $(stat -c '%i %s' "$folder/ternak.lock") == "$lock_before" ]] || fail "export replaced the lock file"
+
+# A lead above 24,855 days: the alarm still rings that many days before, and reads back.
+folder=$scratch/far-lead
+mkdir -p "$folder"
+crlf "$header" '1;4;2099;30000;Далеко;01.04.2099;Да' >"$folder/ternak.dat"
+run --dir "$folder" export "$scratch/far.ics"
+grep -q '^TRIGGER:-P30000D' "$scratch/far.ics" || fail "lead 30000: $(grep TRIGGER "$scratch/far.ics")"
+crlf "$header" >"$folder/ternak.dat"
+run --dir "$folder" import "$scratch/far.ics"
+[[ $(events "$folder") == '1;4;2099;30000;Далеко;01.04.2099;Да' ]] || fail "lead 30000 read back: $(events "$folder")"
+
 finish

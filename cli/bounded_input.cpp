@@ -1,0 +1,45 @@
+#include "cli/bounded_input.h"
+
+#include "common/errors.h"
+#include "common/file_reader.h"
+#include "common/files.h"
+
+#include <array>
+#include <cstdio>
+
+namespace ternak::cli {
+namespace {
+
+Error TooLarge(const std::string& path, std::uint64_t limit) {
+    return Error(Quoted(path) + " is larger than " + std::to_string(limit >> 20) + " MB");
+}
+
+std::string ReadStandardInput(std::uint64_t limit) {
+    std::string bytes;
+    std::array<char, 1 << 16> chunk;
+    while (const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), stdin)) {
+        if (bytes.size() + got > limit) {
+            throw TooLarge("-", limit);
+        }
+        bytes.append(chunk.data(), got);
+    }
+    if (std::ferror(stdin)) {
+        throw FileError("Unable to open file " + Quoted("-"));
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::string ReadInputUpTo(const std::string& path, std::uint64_t limit) {
+    if (path == "-") {
+        return ReadStandardInput(limit);
+    }
+    const FileReader file(path);
+    if (file.Size() > limit) {
+        throw TooLarge(path, limit);
+    }
+    return ReadWholeFile(file);
+}
+
+} // namespace ternak::cli

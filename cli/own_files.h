@@ -1,0 +1,13 @@
+#pragma once
+
+#include "settings/program_files.h"
+
+#include <string>
+
+namespace ternak::cli {
+
+// Whether a write to `path` would replace one of the folder's own files (its events, settings or
+// lock), however the path is spelled: through a relative path, a symbolic link or a hard link.
+bool IsOwnFile(const ProgramFiles& files, const std::string& path);
+
+} // namespace ternak::cli
