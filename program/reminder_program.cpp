@@ -93,7 +93,7 @@ void ReminderProgram::LoadFiles() {
     try {
         const FileLock lock = files_.Lock(LockMode::Shared);
         const SettingsFileState state =
-            files_.Load(settings_, table_, environment_.defaultOutputPath);
+            files_.Load(settings_, table_, environment_.defaultOutputPath, Dates());
         if (state.chooserColor) {
             chooserColor_ = *state.chooserColor;
         }
@@ -126,7 +126,7 @@ void ReminderProgram::EventFileMayHaveChanged() {
 void ReminderProgram::ReloadEvents() {
     ChangeTable([this] {
         const FileLock lock = files_.Lock(LockMode::Shared);
-        files_.ReloadEvents(table_);
+        files_.ReloadEvents(table_, Dates());
     });
 }
 
@@ -171,10 +171,10 @@ bool ReminderProgram::SaveAll() {
         if ((takeFileEvents || !eventsEdited_) && !startUpLoadFailed_ &&
             files_.EventFileOnDisk() == EventFileState::Changed) {
             if (eventsEdited_) {
-                windowEvents = files_.KeepEventsAside(table_);
+                windowEvents = files_.KeepEventsAside(table_, Dates());
             }
             try {
-                files_.ReloadEvents(table_);
+                files_.ReloadEvents(table_, Dates());
             } catch (const FileError&) {
                 // The save below keeps the file that could not be read aside, and says where.
             }
