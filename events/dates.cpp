@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace ternak {
 namespace {
@@ -203,6 +204,33 @@ std::string FormatDateText(Date date, const DateFormat& format) {
         }
     }
     return out;
+}
+
+DateFormat WithFourDigitYear(DateFormat format) {
+    const std::string_view pattern = format.pattern;
+    std::string widened;
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        const char c = pattern[i];
+        if (c == '"' || c == '\'') {
+            // Quoted text, the closing mark included, stays as it is.
+            const std::size_t close = pattern.find(c, i + 1);
+            const std::size_t end = close == std::string_view::npos ? pattern.size() : close + 1;
+            widened += pattern.substr(i, end - i);
+            i = end;
+            continue;
+        }
+        std::size_t run = 1;
+        while (LowerAscii(c) == 'y' && i + run < pattern.size() &&
+               LowerAscii(pattern[i + run]) == 'y') {
+            ++run;
+        }
+        const bool shortYear = LowerAscii(c) == 'y' && run <= 2;
+        widened += shortYear ? std::string_view("yyyy") : pattern.substr(i, run);
+        i += run;
+    }
+    format.pattern = std::move(widened);
+    return format;
 }
 
 Date ParseDateText(std::string_view text, const DateFormat& format, Date today) {

@@ -48,6 +48,10 @@ Date AddYear(Date date);
 
 std::string FormatDateText(Date date, const DateFormat& format);
 
+// The same format with the year written in four digits where it had one or two, so that every
+// date it writes reads back as itself, whatever today is.
+DateFormat WithFourDigitYear(DateFormat format);
+
 // Reads a date as the user types it: the numbers in the pattern's order of day, month and year,
 // missing ones taken from today, two-digit years placed within 50 years of today's.
 // Raises ConversionError.

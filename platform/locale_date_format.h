@@ -8,7 +8,8 @@
 namespace ternak::platform {
 
 // The user's short date format, or DateFormat::Fallback() when the system offers none that
-// can be used.
+// can be used; a year of two digits is widened to four, so that no date in the table changes
+// its century.
 DateFormat LocaleDateFormat();
 
 // The separator a pattern implies: its first character that is neither a pattern letter nor a

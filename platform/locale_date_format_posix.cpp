@@ -4,17 +4,23 @@
 #include <locale.h>
 
 namespace ternak::platform {
+namespace {
 
-DateFormat LocaleDateFormat() {
-    // The user's LC_TIME, read without changing the process's own locale.
+// The user's LC_TIME, read without changing the process's own locale.
+std::optional<DateFormat> UserLocaleDateFormat() {
     const locale_t userLocale = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
     if (userLocale == static_cast<locale_t>(nullptr)) {
-        return DateFormat::Fallback();
+        return std::nullopt;
     }
-    const std::optional<DateFormat> format =
-        DateFormatFromStrftime(nl_langinfo_l(D_FMT, userLocale));
+    std::optional<DateFormat> format = DateFormatFromStrftime(nl_langinfo_l(D_FMT, userLocale));
     freelocale(userLocale);
-    return format.value_or(DateFormat::Fallback());
+    return format;
+}
+
+} // namespace
+
+DateFormat LocaleDateFormat() {
+    return WithFourDigitYear(UserLocaleDateFormat().value_or(DateFormat::Fallback()));
 }
 
 } // namespace ternak::platform

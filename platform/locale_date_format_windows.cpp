@@ -20,8 +20,9 @@ DateFormat LocaleDateFormat() {
     const std::string pattern = LocaleText(locale, LOCALE_SSHORTDATE);
     const std::string separator = LocaleText(locale, LOCALE_SDATE);
     const DateFormat fallback = DateFormat::Fallback();
-    return DateFormat{pattern.empty() ? fallback.pattern : pattern,
-                      separator.empty() ? fallback.separator : separator.front()};
+    return WithFourDigitYear(
+        DateFormat{pattern.empty() ? fallback.pattern : pattern,
+                   separator.empty() ? fallback.separator : separator.front()});
 }
 
 } // namespace ternak::platform

@@ -104,7 +104,7 @@ void ReminderProgram::LoadFiles() {
     try {
         const FileLock lock = LockFiles(LockMode::Shared);
         const SettingsFileState state =
-            files_.Load(settings_, table_, environment_.defaultOutputPath);
+            files_.Load(settings_, table_, environment_.defaultOutputPath, Dates());
         if (state.chooserColor) {
             chooserColor_ = *state.chooserColor;
         }
@@ -137,7 +137,7 @@ void ReminderProgram::EventFileMayHaveChanged() {
 void ReminderProgram::ReloadEvents() {
     ChangeTable([this] {
         const FileLock lock = LockFiles(LockMode::Shared);
-        files_.ReloadEvents(table_);
+        files_.ReloadEvents(table_, Dates());
     });
 }
 
@@ -182,10 +182,10 @@ bool ReminderProgram::SaveAll() {
         if ((takeFileEvents || !eventsEdited_) && !startUpLoadFailed_ &&
             files_.EventFileOnDisk() == EventFileState::Changed) {
             if (eventsEdited_) {
-                windowEvents = files_.KeepEventsAside(table_);
+                windowEvents = files_.KeepEventsAside(table_, Dates());
             }
             try {
-                files_.ReloadEvents(table_);
+                files_.ReloadEvents(table_, Dates());
             } catch (const FileError&) {
                 // The save below keeps the file that could not be read aside, and says where.
             }

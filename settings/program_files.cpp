@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "events/event_file.h"
+#include "events/stored_dates.h"
 
 namespace ternak {
 
@@ -14,7 +15,8 @@ FileLock ProgramFiles::Lock(LockMode mode, std::chrono::milliseconds patience,
 }
 
 SettingsFileState ProgramFiles::Load(Settings& settings, EventTable& table,
-                                     const std::string& defaultOutputPath) {
+                                     const std::string& defaultOutputPath,
+                                     const DateContext& dates) {
     const SettingsFileState state = LoadSettings(settings, appDir_, defaultOutputPath);
     if (!state.filePresent) {
         table.SetRowCount(2);
@@ -22,6 +24,7 @@ SettingsFileState ProgramFiles::Load(Settings& settings, EventTable& table,
     const std::optional<FileStamp> stamp = StampOf(EventsPath());
     if (IsRegularFile(EventsPath())) {
         LoadEventFile(table, EventsPath());
+        ReadStoredNextDates(table, dates);
     }
     knownEvents_ = stamp;
     return state;
@@ -36,7 +39,7 @@ EventFileState ProgramFiles::EventFileOnDisk() const {
     return stamp == unreadableEvents_ ? EventFileState::Unreadable : EventFileState::Changed;
 }
 
-void ProgramFiles::ReloadEvents(EventTable& table) {
+void ProgramFiles::ReloadEvents(EventTable& table, const DateContext& dates) {
     const std::optional<FileStamp> stamp = StampOf(EventsPath());
     try {
         LoadEventFile(table, EventsPath());
@@ -44,6 +47,7 @@ void ProgramFiles::ReloadEvents(EventTable& table) {
         unreadableEvents_ = stamp;
         throw;
     }
+    ReadStoredNextDates(table, dates);
     knownEvents_ = stamp;
 }
 
@@ -61,15 +65,15 @@ std::optional<std::string> ProgramFiles::Save(const Settings& settings, EventTab
     return backup;
 }
 
-void ProgramFiles::SaveEvents(const EventTable& table) {
+void ProgramFiles::SaveEvents(const EventTable& table, const DateContext& dates) {
     CreateFolders(appDir_);
-    SaveEventFile(table, EventsPath());
+    SaveEventFile(WithStoredNextDates(table, dates), EventsPath());
     knownEvents_ = StampOf(EventsPath());
 }
 
-std::string ProgramFiles::KeepEventsAside(const EventTable& table) const {
+std::string ProgramFiles::KeepEventsAside(const EventTable& table, const DateContext& dates) const {
     std::string backup = NewBackupPath();
-    SaveEventFile(table, backup);
+    SaveEventFile(WithStoredNextDates(table, dates), backup);
     return backup;
 }
 

@@ -48,25 +48,26 @@ public:
                   const LockWait& wait = {}) const;
 
     // The start-up sequence: the settings into `settings` (without a settings file the table
-    // shrinks to one empty event row), then the event file into `table` when there is one.
-    // Raises at the first failure; what was read until then stays.
+    // shrinks to one empty event row), then the event file into `table` when there is one, its
+    // next dates in the user's format. Raises at the first failure; what was read until then
+    // stays.
     SettingsFileState Load(Settings& settings, EventTable& table,
-                           const std::string& defaultOutputPath);
+                           const std::string& defaultOutputPath, const DateContext& dates);
 
     EventFileState EventFileOnDisk() const;
     // Reads the event file anew into `table`, whole or not at all. Raises FileError; the file
     // then counts as Unreadable until it changes again.
-    void ReloadEvents(EventTable& table);
+    void ReloadEvents(EventTable& table, const DateContext& dates);
 
     // SaveAll. Returns the backup's path when the stored events had to be kept aside first.
     std::optional<std::string> Save(const Settings& settings, EventTable& table,
                                     const DateContext& dates);
 
     // The event file alone.
-    void SaveEvents(const EventTable& table);
+    void SaveEvents(const EventTable& table, const DateContext& dates);
 
     // Writes `table` to a new backup file beside the event file and returns its path.
-    std::string KeepEventsAside(const EventTable& table) const;
+    std::string KeepEventsAside(const EventTable& table, const DateContext& dates) const;
 
     // Makes the folder, which may not exist before the first save, when `path` names a file in
     // it: the default output picture of an installed program goes there. Raises FileError.

@@ -4,6 +4,7 @@
 #include "events/event_file.h"
 #include "events/integer_text.h"
 #include "events/normalize.h"
+#include "events/stored_dates.h"
 #include "settings/boolean_text.h"
 #include "settings/ini_document.h"
 
@@ -68,7 +69,7 @@ void SaveAll(const Settings& settings, EventTable& table, const std::string& app
         ini.WriteText(SettingsSection, key, value);
     };
     write(KeyWallpaper, settings.wallpaperPath);
-    SaveEventFile(table, appDir + std::string(EventFileName));
+    SaveEventFile(WithStoredNextDates(table, dates), appDir + std::string(EventFileName));
     write(KeyFontName, settings.font.name);
     write(KeyFontSize, std::to_string(settings.font.size));
     write(KeyFontColor, std::to_string(settings.font.color));

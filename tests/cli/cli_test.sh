@@ -79,16 +79,17 @@ done
     [[ ! -s $scratch/err ]] || fail "--help"
 [[ $("$cli" --version) =~ ^ternak-cli\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version: $("$cli" --version)"
 
-# The separator follows the pattern unless it is given.
+# The separator follows the pattern unless it is given; the file holds day.month.year.
 folder=$scratch/format
 mkdir -p "$folder"
 crlf "$header" '15;;;3;Интернет;;' ';;;;;;' >"$folder/ternak.dat"
 "$cli" --dir "$folder" --today 2025-03-15 --date-format yyyy-mm-dd normalize ||
     fail "dashed pattern"
-grep -q '2025-04-15' "$folder/ternak.dat" || fail "date written with the pattern's separator"
-"$cli" --dir "$folder" --today 2025-03-15 --date-format dd/mm/yyyy --date-separator . normalize ||
-    fail "slash pattern with a dot separator"
-grep -q '15.04.2025' "$folder/ternak.dat" || fail "date written with the given separator"
+grep -q ';15\.04\.2025;' "$folder/ternak.dat" || fail "date stored: $(cat "$folder/ternak.dat")"
+[[ $("$cli" --dir "$folder" --today 2025-03-15 --date-format yyyy-mm-dd list) == *' 2025-04-15 '* ]] ||
+    fail "date shown with the pattern's separator"
+[[ $("$cli" --dir "$folder" --today 2025-03-15 --date-format dd/mm/yyyy --date-separator . list) == \
+    *' 15.04.2025 '* ]] || fail "slash pattern with a dot separator"
 
 # The row operations and the settings, on a fresh folder.
 folder=$scratch/rows

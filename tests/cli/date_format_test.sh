@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ternak-cli under date formats other than day.month.year: a first start, adding events, the
-# reminder lines, saving and the operations on the row without a name all work, and the row
-# without a name keeps its "01.01.1900" whatever the format.
+# reminder lines, saving and the operations on the row without a name all work, the dates are
+# listed in the format and stored as day.month.four-digit-year, and the row without a name keeps
+# its "01.01.1900" whatever the format.
 set -uo pipefail
 
 cli=$1
@@ -43,8 +44,10 @@ while read -r format march april picked; do
     run_ok "$format" done 3
     run_ok "$format" reopen 3
     run_ok "$format" save
-    expected=$(crlf "$header" ';;;;;01.01.1900;Да' "20;;;10;Soon;$march;Да" \
-        "5;;;0;Test;$april;Да" | od -c)
+    run_ok "$format" list
+    [[ $out =~ Soon\ +$march\ +Да && $out =~ Test\ +$april\ +Да ]] || fail "$format: list: $out"
+    expected=$(crlf "$header" ';;;;;01.01.1900;Да' '20;;;10;Soon;20.03.2025;Да' \
+        '5;;;0;Test;05.04.2025;Да' | od -c)
     [[ $(od -c <"$folder/ternak.dat") == "$expected" ]] ||
         fail "$format: the event file: $(cat -A "$folder/ternak.dat")"
     [[ -f $folder/ternak.ini ]] || fail "$format: save wrote no settings file"

@@ -177,5 +177,29 @@ TEST(ParseDateText, RoundTripsWhatFormatDateTextWrites) {
     }
 }
 
+TEST(WithFourDigitYear, WidensOnlyTheYear) {
+    const struct {
+        std::string pattern, widened;
+    } cases[] = {
+        {"MM/dd/yy", "MM/dd/yyyy"},     {"m/d/yy", "m/d/yyyy"},
+        {"d.M.y", "d.M.yyyy"},          {"YY-MM-DD", "yyyy-MM-DD"},
+        {"dd.MM.yyyy", "dd.MM.yyyy"},   {"yyyy-MM-dd", "yyyy-MM-dd"},
+        {"dd.MM.yyyyy", "dd.MM.yyyyy"}, {"dd 'yy' yy", "dd 'yy' yyyy"},
+        {"\"y\"y", "\"y\"yyyy"},        {"dd.MM", "dd.MM"},
+        {"yy'open", "yyyy'open"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithFourDigitYear({c.pattern, '-'}), (DateFormat{c.widened, '-'})) << c.pattern;
+    }
+}
+
+TEST(WithFourDigitYear, WritesDatesThatReadBackInEveryCentury) {
+    const DateFormat widened = WithFourDigitYear({"MM/dd/yy", '/'});
+    const Date today = Ymd(2026, 3, 15);
+    for (Date date : {Ymd(1, 1, 1), Ymd(1975, 1, 1), Ymd(2090, 6, 1), Ymd(9999, 12, 31)}) {
+        EXPECT_EQ(ParseDateText(FormatDateText(date, widened), widened, today), date);
+    }
+}
+
 } // namespace
 } // namespace ternak

@@ -41,10 +41,10 @@ TEST(LocaleDateFormat, RussianLocaleGivesTheReferenceFormat) {
     EXPECT_EQ(format, DateFormat::Reference());
 }
 
-TEST(LocaleDateFormat, TheCLocaleGivesAmericanOrder) {
+TEST(LocaleDateFormat, TheCLocaleGivesAmericanOrderWithTheWholeYear) {
     DateFormat format;
     ASSERT_TRUE(WithLocale("C", format));
-    EXPECT_EQ(format, (DateFormat{"MM/dd/yy", '/'}));
+    EXPECT_EQ(format, (DateFormat{"MM/dd/yyyy", '/'}));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ protected:
     ProgramFilesTest() {
         folder.Write("ternak.ini", "[Настройки]\r\n");
         folder.Write("ternak.dat", EventFile("Своё"));
-        files.Load(settings, table, "/work/rs.bmp");
+        files.Load(settings, table, "/work/rs.bmp", Dates);
     }
 
     testing::TempFolder folder;
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ProgramFilesTest, TellsAnotherProgramsSaveFromItsOwn) {
     EXPECT_EQ(files.EventFileOnDisk(), EventFileState::AsKnown);
-    files.SaveEvents(table);
+    files.SaveEvents(table, Dates);
     EXPECT_EQ(files.EventFileOnDisk(), EventFileState::AsKnown);
     EXPECT_EQ(files.Save(settings, table, Dates), std::nullopt);
     EXPECT_EQ(files.EventFileOnDisk(), EventFileState::AsKnown);
@@ -53,7 +53,7 @@ TEST_F(ProgramFilesTest, TellsAnotherProgramsSaveFromItsOwn) {
 
 TEST_F(ProgramFilesTest, AReloadTakesTheNewFileWholeOrNotAtAll) {
     WriteAsAnotherProgram(files.EventsPath(), EventFile("Чужое"));
-    files.ReloadEvents(table);
+    files.ReloadEvents(table, Dates);
     EXPECT_EQ(table.Cells(ColName, 1), "Чужое");
     EXPECT_EQ(files.EventFileOnDisk(), EventFileState::AsKnown);
 
@@ -61,7 +61,7 @@ TEST_F(ProgramFilesTest, AReloadTakesTheNewFileWholeOrNotAtAll) {
     std::filesystem::remove(FsPath(files.EventsPath()));
     std::filesystem::create_directory(FsPath(files.EventsPath()));
     EXPECT_EQ(files.EventFileOnDisk(), EventFileState::Changed);
-    EXPECT_THROW(files.ReloadEvents(table), FileError);
+    EXPECT_THROW(files.ReloadEvents(table, Dates), FileError);
     EXPECT_EQ(table.Cells(ColName, 1), "Чужое");
     // Not tried again until it changes once more.
     EXPECT_EQ(files.EventFileOnDisk(), EventFileState::Unreadable);
@@ -78,10 +78,36 @@ TEST_F(ProgramFilesTest, ASaveKeepsAnotherProgramsEventFileAside) {
 }
 
 TEST_F(ProgramFilesTest, EventsKeptAsideGoToANewBackupEachTime) {
-    EXPECT_EQ(files.KeepEventsAside(table), folder.Path("ternak.dat.bak"));
-    EXPECT_EQ(files.KeepEventsAside(table), folder.Path("ternak.dat.2.bak"));
+    EXPECT_EQ(files.KeepEventsAside(table, Dates), folder.Path("ternak.dat.bak"));
+    EXPECT_EQ(files.KeepEventsAside(table, Dates), folder.Path("ternak.dat.2.bak"));
     EXPECT_EQ(folder.Read("ternak.dat.2.bak"), EventFile("Своё"));
     EXPECT_EQ(files.EventFileOnDisk(), EventFileState::AsKnown);
+}
+
+// Every way in and out of the event file holds the user's format in memory and the reference
+// format on disk.
+TEST(ProgramFilesDatesTest, TheTableHoldsTheUsersFormatAndTheFilesTheReference) {
+    const DateContext american{Dates.today, {"M/d/yyyy", '/'}};
+    testing::TempFolder folder;
+    folder.Write("ternak.ini", "[Настройки]\r\n");
+    folder.Write("ternak.dat", EventFile("Своё"));
+    ProgramFiles files(folder.Path(""));
+    Settings settings = DesignSettings();
+    EventTable table = EventTable::Design();
+
+    files.Load(settings, table, "/work/rs.bmp", american);
+    EXPECT_EQ(table.Cells(ColNextDate, 1), "4/1/2025");
+    files.SaveEvents(table, american);
+    EXPECT_EQ(folder.Read("ternak.dat"), EventFile("Своё"));
+    files.Save(settings, table, american);
+    EXPECT_EQ(folder.Read("ternak.dat"), EventFile("Своё"));
+    EXPECT_EQ(files.KeepEventsAside(table, american), folder.Path("ternak.dat.bak"));
+    EXPECT_EQ(folder.Read("ternak.dat.bak"), EventFile("Своё"));
+
+    WriteAsAnotherProgram(files.EventsPath(), EventFile("Чужое"));
+    files.ReloadEvents(table, american);
+    EXPECT_EQ(table.Cells(ColName, 1), "Чужое");
+    EXPECT_EQ(table.Cells(ColNextDate, 1), "4/1/2025");
 }
 
 TEST(ProgramFilesLockTest, AnExclusiveLockMakesTheFolderAndASharedOneWritesNothing) {

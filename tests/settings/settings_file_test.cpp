@@ -38,7 +38,7 @@ protected:
 TEST_F(SettingsFileTest, FirstRunTakesTheBuiltInValuesAndTheFirstSaveWritesThemAll) {
     EventTable table = EventTable::Design();
     ProgramFiles files(Dir());
-    const SettingsFileState state = files.Load(settings, table, DefaultOutput);
+    const SettingsFileState state = files.Load(settings, table, DefaultOutput, Dates);
     EXPECT_FALSE(state.filePresent);
     EXPECT_FALSE(state.chooserColor.has_value());
     EXPECT_EQ(table.RowCount(), 2);
@@ -66,7 +66,7 @@ TEST_F(SettingsFileTest, FirstRunTakesTheBuiltInValuesAndTheFirstSaveWritesThemA
 TEST_F(SettingsFileTest, AFileWithoutTheSectionGivesTheReadDefaults) {
     folder.Write("ternak.ini", Crlf({"[Другое]", "Имя файла=x"}));
     EventTable table = EventTable::Design();
-    const SettingsFileState state = ProgramFiles(Dir()).Load(settings, table, DefaultOutput);
+    const SettingsFileState state = ProgramFiles(Dir()).Load(settings, table, DefaultOutput, Dates);
     EXPECT_TRUE(state.filePresent);
     EXPECT_EQ(state.chooserColor, 0);
     EXPECT_EQ(table.RowCount(), 3);
@@ -92,7 +92,7 @@ TEST_F(SettingsFileTest, ReadsEveryKeyAndTheFlagForms) {
                        "Автоматичекое выполнение=1x"}));
     // "настройки" differs from "Настройки" in a Cyrillic letter's case: not the same section.
     EventTable unused = EventTable::Design();
-    ProgramFiles(Dir()).Load(settings, unused, DefaultOutput);
+    ProgramFiles(Dir()).Load(settings, unused, DefaultOutput, Dates);
     EXPECT_EQ(settings.wallpaperPath, "");
 
     folder.Write("ternak.ini",
@@ -101,7 +101,7 @@ TEST_F(SettingsFileTest, ReadsEveryKeyAndTheFlagForms) {
                        "Текст отступ справа= 50 ", "Текст отступ сверху=abc",
                        "Максимальная длинна строки=0", "Автоматичекое выполнение=1x"}));
     EventTable table = EventTable::Design();
-    const SettingsFileState state = ProgramFiles(Dir()).Load(settings, table, DefaultOutput);
+    const SettingsFileState state = ProgramFiles(Dir()).Load(settings, table, DefaultOutput, Dates);
     EXPECT_EQ(settings.wallpaperPath, "/pics/лес.bmp");
     EXPECT_EQ(settings.font.size, 16);
     EXPECT_EQ(settings.font.color, -1);
@@ -122,7 +122,7 @@ TEST_F(SettingsFileTest, AValueThatDoesNotConvertStopsAtItsKey) {
     folder.Write("ternak.dat", Crlf({"h", "1;;;0;Событие;;"}));
     EventTable table = EventTable::Design();
     try {
-        ProgramFiles(Dir()).Load(settings, table, DefaultOutput);
+        ProgramFiles(Dir()).Load(settings, table, DefaultOutput, Dates);
         FAIL() << "no error";
     } catch (const ConversionError& error) {
         EXPECT_STREQ(error.what(), "\"yes\" is not a valid boolean.");
@@ -143,7 +143,7 @@ TEST_F(SettingsFileTest, ASaveAfterAFailedStartKeepsTheStoredEvents) {
     folder.Write("ternak.dat.bak", "an older backup");
     EventTable table = EventTable::Design();
     ProgramFiles files(Dir());
-    EXPECT_THROW(files.Load(settings, table, DefaultOutput), ConversionError);
+    EXPECT_THROW(files.Load(settings, table, DefaultOutput, Dates), ConversionError);
 
     const std::optional<std::string> backup = files.Save(settings, table, Dates);
     ASSERT_EQ(backup, folder.Path("ternak.dat.2.bak"));
@@ -159,7 +159,7 @@ TEST_F(SettingsFileTest, ASuccessfulStartNeedsNoBackup) {
     folder.Write("ternak.dat", stored);
     EventTable table = EventTable::Design();
     ProgramFiles files(Dir());
-    files.Load(settings, table, DefaultOutput);
+    files.Load(settings, table, DefaultOutput, Dates);
     EXPECT_EQ(files.Save(settings, table, Dates), std::nullopt);
     EXPECT_EQ(table.Cells(ColName, 1), "Событие");
 }
@@ -201,7 +201,7 @@ TEST_F(SettingsFileTest, EveryWriteFirstMakesTheMissingFolder) {
          [&](ProgramFiles& files, EventTable& table) { files.Save(settings, table, Dates); },
          {"ternak.dat", "ternak.ini"}},
         {"events",
-         [](ProgramFiles& files, EventTable& table) { files.SaveEvents(table); },
+         [](ProgramFiles& files, EventTable& table) { files.SaveEvents(table, Dates); },
          {"ternak.dat"}},
         {"picture",
          [](ProgramFiles& files, EventTable&) { files.MakeFolderFor(files.AppDir() + "rs.bmp"); },
@@ -234,7 +234,7 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
     EventTable table = EventTable::Design();
     const std::string message = "Could not create directory \"" + appDir + "\"";
     testing::ExpectFileError([&] { files.Save(settings, table, Dates); }, message);
-    testing::ExpectFileError([&] { files.SaveEvents(table); }, message);
+    testing::ExpectFileError([&] { files.SaveEvents(table, Dates); }, message);
     testing::ExpectFileError([&] { files.MakeFolderFor(appDir + "rs.bmp"); }, message);
     EXPECT_EQ(folder.Names(), std::set<std::string>{"home"});
     EXPECT_EQ(folder.Read("home"), "a file where the home folder should be");
