@@ -177,8 +177,7 @@ bool ReminderProgram::SaveAll() {
                                 files_.EventFileOnDisk() == EventFileState::Changed &&
                                 !AskKeepWindowEvents();
     Backups backups;
-    const bool saved =
-        ChangeTable([&] { WriteFiles(takeFileEvents, LockPatience, backups); });
+    const bool saved = ChangeTable([&] { WriteFiles(takeFileEvents, LockPatience, backups); });
     // Whatever went aside stays there, saved or not: the user is told of it.
     for (const std::string& notice : BackupNotices(backups)) {
         screen_.ShowMessage(notice);
