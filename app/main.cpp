@@ -4,6 +4,7 @@
 #include "platform/app_dir.h"
 #include "platform/large_buffer.h"
 #include "platform/system_program_parts.h"
+#include "platform/termination_request.h"
 #include "ui/main_window.h"
 #include "ui/qt_translations.h"
 #include "ui/window_instance.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSystemTrayIcon>
 
 int main(int argc, char* argv[]) {
@@ -49,6 +51,17 @@ int main(int argc, char* argv[]) {
     QObject::connect(&instance, &ternak::ui::WindowInstance::ShowRequested, &window,
                      [&window] { window.Program().ShowFromTray(); });
     window.Start();
+    // Logout, shutdown or a signal: the edits are saved first, and the program ends as "Выход"
+    // ends it. The session manager's request to save leaves the ending to it. Until the user can
+    // edit, the system's default stands: there is nothing to save yet.
+    const ternak::platform::TerminationRequest termination;
+    QObject::connect(&termination, &ternak::platform::TerminationRequest::Requested, &window,
+                     [&window] {
+                         window.SaveForSessionEnd();
+                         QApplication::quit();
+                     });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.SaveForSessionEnd(); });
     window.show();
     return QApplication::exec();
 }

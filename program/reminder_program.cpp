@@ -5,6 +5,9 @@
 #include "program/error_report_text.h"
 #include "program/failing_cell.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace ternak::program {
 namespace {
 
@@ -36,10 +39,18 @@ std::string LockTimeoutMessage(const std::string& folder) {
            " заняты другой программой ternak. Попробуйте ещё раз немного позже";
 }
 
+std::string SessionEndFailureNotice(std::string failure) {
+    if (!failure.ends_with('.')) {
+        failure += '.';
+    }
+    return "При завершении сеанса файлы не удалось записать: " + failure;
+}
+
 } // namespace
 
 ReminderProgram::ReminderProgram(ProgramEnvironment environment, ProgramScreen& screen)
-    : environment_(std::move(environment)), screen_(screen), files_(environment_.appDir) {}
+    : environment_(std::move(environment)), screen_(screen), files_(environment_.appDir),
+      nextStartNotice_(environment_.appDir) {}
 
 DateContext ReminderProgram::Dates() const {
     return {environment_.today(), environment_.dateFormat};
@@ -83,6 +94,7 @@ bool ReminderProgram::ChangeTable(const std::function<void()>& step,
 void ReminderProgram::Start() {
     updatedFor_ = environment_.today();
     screen_.ShowScreenSize(environment_.screenWidth, environment_.screenHeight);
+    ShowKeptNotice();
     try {
         LoadFiles();
     } catch (const std::exception& failure) {
@@ -175,45 +187,96 @@ bool ReminderProgram::SaveAll() {
     const bool takeFileEvents = eventsEdited_ && !startUpLoadFailed_ &&
                                 files_.EventFileOnDisk() == EventFileState::Changed &&
                                 !AskKeepWindowEvents();
-    std::optional<std::string> windowEvents;
-    std::optional<std::string> storedEvents;
+    Backups backups;
     const bool saved = ChangeTable([&] {
-        const FileLock lock = LockFiles(LockMode::Exclusive);
-        if ((takeFileEvents || !eventsEdited_) && !startUpLoadFailed_ &&
-            files_.EventFileOnDisk() == EventFileState::Changed) {
-            if (eventsEdited_) {
-                windowEvents = files_.KeepEventsAside(table_, Dates());
-            }
-            try {
-                files_.ReloadEvents(table_, Dates());
-            } catch (const FileError&) {
-                // The save below keeps the file that could not be read aside, and says where.
-            }
-        }
-        storedEvents = files_.Save(settings_, table_, Dates());
+        WriteFiles(takeFileEvents, environment_.lockPatience, environment_.waitHandlingEvents,
+                   backups);
     });
     // Whatever went aside stays there, saved or not: the user is told of it.
-    ShowBackupNotices(windowEvents, storedEvents);
-    if (!saved) {
-        return false;
+    for (const std::string& notice : BackupNotices(backups)) {
+        screen_.ShowMessage(notice);
     }
+    if (saved) {
+        Saved();
+    }
+    return saved;
+}
+
+void ReminderProgram::WriteFiles(bool takeFileEvents, std::chrono::milliseconds lockPatience,
+                                 const LockWait& wait, Backups& backups) {
+    const FileLock lock = files_.Lock(LockMode::Exclusive, lockPatience, wait);
+    if ((takeFileEvents || !eventsEdited_) && !startUpLoadFailed_ &&
+        files_.EventFileOnDisk() == EventFileState::Changed) {
+        if (eventsEdited_) {
+            backups.windowEvents = files_.KeepEventsAside(table_, Dates());
+        }
+        try {
+            files_.ReloadEvents(table_, Dates());
+        } catch (const FileError&) {
+            // The save below keeps the file that could not be read aside, and says where.
+        }
+    }
+    backups.storedEvents = files_.Save(settings_, table_, Dates());
+}
+
+void ReminderProgram::Saved() {
     eventsEdited_ = false;
     startUpLoadFailed_ = false;
-    return true;
+}
+
+void ReminderProgram::SessionEnding() {
+    Backups backups;
+    std::vector<std::string> notices;
+    try {
+        // The session gives seconds, not a window to handle events in.
+        WriteFiles(false, SessionEndLockPatience, {}, backups);
+        notices = BackupNotices(backups);
+        Saved();
+    } catch (const std::exception& failure) {
+        notices.push_back(SessionEndFailureNotice(FailureMessage(failure)));
+        try {
+            backups.windowEvents = files_.KeepEventsAside(table_, Dates());
+        } catch (const std::exception&) {
+            // Nowhere to keep them: the notice says only that the save failed.
+        }
+        std::ranges::move(BackupNotices(backups), std::back_inserter(notices));
+    }
+    for (const std::string& notice : notices) {
+        try {
+            nextStartNotice_.Add(notice);
+        } catch (const std::exception&) {
+            // A folder that takes no file takes no notice either.
+        }
+    }
+    screen_.RefreshGrid();
 }
 
 bool ReminderProgram::AskKeepWindowEvents() {
     return screen_.AskYesNo(std::string(ConflictCaption), std::string(ConflictText));
 }
 
-void ReminderProgram::ShowBackupNotices(const std::optional<std::string>& windowEvents,
-                                        const std::optional<std::string>& storedEvents) {
-    if (windowEvents) {
-        screen_.ShowMessage(WindowEventsBackupNotice(*windowEvents));
+std::vector<std::string> ReminderProgram::BackupNotices(const Backups& backups) const {
+    std::vector<std::string> notices;
+    if (backups.windowEvents) {
+        notices.push_back(WindowEventsBackupNotice(*backups.windowEvents));
     }
-    if (storedEvents) {
-        screen_.ShowMessage(startUpLoadFailed_ ? StartUpBackupNotice(*storedEvents)
-                                               : ChangedFileBackupNotice(*storedEvents));
+    if (backups.storedEvents) {
+        notices.push_back(startUpLoadFailed_ ? StartUpBackupNotice(*backups.storedEvents)
+                                             : ChangedFileBackupNotice(*backups.storedEvents));
+    }
+    return notices;
+}
+
+void ReminderProgram::ShowKeptNotice() {
+    std::optional<std::string> notice;
+    try {
+        notice = nextStartNotice_.Take();
+    } catch (const std::exception& failure) {
+        Report(failure);
+        return;
+    }
+    if (notice) {
+        screen_.ShowMessage(*notice);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "composer/reminder_lines.h"
 #include "events/event_table.h"
 #include "events/row_operations.h"
+#include "program/next_start_notice.h"
 #include "program/program_environment.h"
 #include "program/program_screen.h"
 #include "settings/program_files.h"
@@ -14,11 +15,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ternak::program {
 
 // The desktop is redrawn this often, counted from the start, whether the window is shown or not.
 inline constexpr std::chrono::hours UpdateInterval{1};
+
+// How long the save at the session's end waits for another program's hold on the files: the
+// session gives a few seconds in all before it ends the program.
+inline constexpr std::chrono::seconds SessionEndLockPatience{2};
 
 // The settings the user types into edit boxes.
 enum class SettingText { TextLeft, TextTop, OutputPath, MaxLineLength };
@@ -38,9 +44,9 @@ public:
     // `screen` outlives the program; nothing is asked of it before Start.
     ReminderProgram(ProgramEnvironment environment, ProgramScreen& screen);
 
-    // The start-up sequence, before the window is first shown: the settings and the events from
-    // their files, the font label, then one desktop update. A failing step is reported and ends
-    // the sequence there.
+    // The start-up sequence, before the window is first shown: what the last session's end could
+    // not tell, the settings and the events from their files, the font label, then one desktop
+    // update. A failing step is reported and ends the sequence there.
     void Start();
     // The window has been shown. The first time, what start-up put into the controls stops
     // counting as a change, and the window goes to the notification area once it is painted.
@@ -70,6 +76,13 @@ public:
     // The window is closed, which ends the program: saves without asking. False when the save
     // failed; the program then goes on as it was.
     bool Close();
+    // The session ends (logout, shutdown) or the system asks the program to end; the window has
+    // written what its open cell editor held. Saves as Close does, but within the few seconds the
+    // session gives and with nobody to answer: nothing is asked or shown, the lock is awaited
+    // briefly, the window's events win over those another program wrote (which go to a backup),
+    // and a failed save keeps the window's events in a backup. The next start tells of every
+    // backup.
+    void SessionEnding();
 
     // The settings controls.
     void ChooseWallpaper();
@@ -121,13 +134,24 @@ private:
     // The folder's lock; a wait for it keeps the window alive.
     FileLock LockFiles(LockMode mode) const;
     void LoadFiles();
+    // The backups a save made, beside the event file.
+    struct Backups {
+        std::optional<std::string> windowEvents;
+        std::optional<std::string> storedEvents;
+    };
     bool SaveAll();
+    // The files written under the folder's lock, waited for as `wait` says. The stored events are
+    // taken first when `takeFileEvents`, or when the user changed no event and another program
+    // wrote them.
+    void WriteFiles(bool takeFileEvents, std::chrono::milliseconds lockPatience,
+                    const LockWait& wait, Backups& backups);
+    void Saved();
     // Yes: the window's events stay and the file's go to a backup; No: the other way round.
     bool AskKeepWindowEvents();
     void ReloadEvents();
     void RunRowOperation(RowOperation operation, int row);
-    void ShowBackupNotices(const std::optional<std::string>& windowEvents,
-                           const std::optional<std::string>& storedEvents);
+    std::vector<std::string> BackupNotices(const Backups& backups) const;
+    void ShowKeptNotice();
     // Runs a step that may change the table; the grid shows what it left, and a failure is
     // reported. With `failingCellFrom`, a cell that did not convert becomes the current one after
     // the report, looked for in that row first. True when the step went through.
@@ -140,6 +164,7 @@ private:
     ProgramEnvironment environment_;
     ProgramScreen& screen_;
     ProgramFiles files_;
+    NextStartNotice nextStartNotice_;
     EventTable table_ = EventTable::Design();
     Settings settings_ = DesignSettings();
     // The colour chooser's own colour, black until the settings file sets it; the box takes it

@@ -102,16 +102,24 @@ void EventGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
 }
 
 void EventGrid::FinishOpenEdit() {
-    QWidget* editor = Editing() ? indexWidget(currentIndex()) : nullptr;
-    if (editor == nullptr) {
-        return;
-    }
-    commitData(editor);
-    const std::optional<EventTable::RowId> edited = std::exchange(editedRow_, std::nullopt);
-    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    if (edited) {
+    if (const std::optional<EventTable::RowId> edited = CloseOpenEdit()) {
         FinishEdit(*edited);
     }
+}
+
+void EventGrid::WriteOpenEdit() {
+    CloseOpenEdit();
+}
+
+std::optional<EventTable::RowId> EventGrid::CloseOpenEdit() {
+    QWidget* editor = Editing() ? indexWidget(currentIndex()) : nullptr;
+    if (editor == nullptr) {
+        return std::nullopt;
+    }
+    commitData(editor);
+    std::optional<EventTable::RowId> edited = std::exchange(editedRow_, std::nullopt);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return edited;
 }
 
 void EventGrid::FinishEdit(EventTable::RowId edited) {

@@ -35,6 +35,9 @@ public:
     // Writes what the open cell editor holds, closes it and ends its edit at once, as the
     // program ends.
     void FinishOpenEdit();
+    // Writes what the open cell editor holds and closes it, without the end of its edit: the save
+    // that follows puts the table in order.
+    void WriteOpenEdit();
 
     // Still the public slot, next to the overload below.
     using QTableView::edit;
@@ -63,6 +66,8 @@ private:
     void CommitChooser(const QString& choice);
     void HideChooser();
 
+    // The row of the cell editor that was open, its text written.
+    std::optional<EventTable::RowId> CloseOpenEdit();
     void FinishEdit(EventTable::RowId edited);
     void AppendRowBelowText();
 

@@ -279,6 +279,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QApplication::quit();
 }
 
+void MainWindow::SaveForSessionEnd() {
+    eventGrid_->WriteOpenEdit();
+    program_.SessionEnding();
+}
+
 bool MainWindow::AskYesNo(const std::string& caption, const std::string& text) {
     return QMessageBox::question(this, Text(caption), Text(text),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;

@@ -39,6 +39,11 @@ public:
 
     program::ReminderProgram& Program() { return program_; }
 
+    // The session ends, or the system asks the program to end: the open cell edit ends and
+    // everything is saved with no question and no message, the events kept in a backup when the
+    // save fails. Ending the program is left to the caller.
+    void SaveForSessionEnd();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

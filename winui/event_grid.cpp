@@ -228,9 +228,27 @@ void EventGrid::BeginEdit(std::optional<wchar_t> firstCharacter) {
 }
 
 void EventGrid::EndEdit(bool keep) {
+    const std::optional<int> row = CloseEditor(keep);
+    if (!row) {
+        return;
+    }
+    const int eventRow = program_.EditFinished(*row, currentRow_);
+    // The current cell stays with its event when the rows were put in order.
+    if (eventRow != currentRow_) {
+        showingAnew_ = true;
+        MoveTo(eventRow, currentColumn_);
+        showingAnew_ = false;
+    }
+}
+
+void EventGrid::WriteOpenEdit() {
+    CloseEditor(true);
+}
+
+std::optional<int> EventGrid::CloseEditor(bool keep) {
     HWND editor = std::exchange(editor_, nullptr);
     if (editor == nullptr) {
-        return;
+        return std::nullopt;
     }
     const std::string text = TextOf(editor);
     const EventTable::RowId edited = *std::exchange(editedRow_, std::nullopt);
@@ -240,19 +258,10 @@ void EventGrid::EndEdit(bool keep) {
     DestroyWindow(editor);
     // An update while the editor was open may have moved the row.
     const std::optional<int> row = program_.Table().RowOfId(edited);
-    if (!row) {
-        return;
-    }
-    if (keep && program_.CellTextWritten(*row, editedColumn_, text)) {
+    if (row && keep && program_.CellTextWritten(*row, editedColumn_, text)) {
         InvalidateRow(*row);
     }
-    const int eventRow = program_.EditFinished(*row, currentRow_);
-    // The current cell stays with its event when the rows were put in order.
-    if (eventRow != currentRow_) {
-        showingAnew_ = true;
-        MoveTo(eventRow, currentColumn_);
-        showingAnew_ = false;
-    }
+    return row;
 }
 
 void EventGrid::OfferChooser() {

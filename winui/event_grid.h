@@ -37,6 +37,9 @@ public:
     bool Editing() const { return editor_ != nullptr; }
     // Writes what the open cell editor holds, closes it and ends its edit, as the program ends.
     void FinishOpenEdit();
+    // Writes what the open cell editor holds and closes it, without the end of its edit: the save
+    // that follows puts the table in order.
+    void WriteOpenEdit();
     // The list view's notifications, which its parent passes on; nothing for those it leaves to
     // the list view.
     std::optional<LRESULT> Notify(const NMHDR& header);
@@ -62,6 +65,8 @@ private:
 
     void BeginEdit(std::optional<wchar_t> firstCharacter);
     void EndEdit(bool keep);
+    // Closes the open cell editor, its text written when `keep`: the row it was in, if any.
+    std::optional<int> CloseEditor(bool keep);
 
     void OfferChooser();
     void CommitChooser(bool fromList);

@@ -290,6 +290,11 @@ void MainWindow::FolderChanged() {
     program_.EventFileMayHaveChanged();
 }
 
+void MainWindow::SaveForSessionEnd() {
+    grid_->WriteOpenEdit();
+    program_.SessionEnding();
+}
+
 LRESULT CALLBACK MainWindow::OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self != nullptr && self->showRequest_ != 0 && message == self->showRequest_) {
@@ -389,6 +394,17 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         grid_->FinishOpenEdit();
         if (program_.Close()) {
             DestroyWindow(window_);
+        }
+        return 0;
+    case WM_QUERYENDSESSION:
+        // The session may end: saved now, with nothing asked, and never held back.
+        SaveForSessionEnd();
+        return TRUE;
+    case WM_ENDSESSION:
+        // The process ends once this returns; the icon goes with it.
+        if (wParam != FALSE) {
+            SaveForSessionEnd();
+            tray_->Remove();
         }
         return 0;
     case WM_DESTROY:

@@ -70,6 +70,8 @@ private:
     void HandleMessagesFor(std::chrono::milliseconds time);
     // Another program may have written the event file.
     void FolderChanged();
+    // Logout or shutdown: the open cell edit and everything else saved, with nothing asked.
+    void SaveForSessionEnd();
     // The local date may have changed: the next day began, the system woke or its clock was set.
     void DayMayHaveChanged();
     void AwaitNextDay();

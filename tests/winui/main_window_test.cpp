@@ -10,6 +10,7 @@
 #include "winui/window_instance.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <numeric>
@@ -256,6 +257,38 @@ TEST_F(WindowTest, HideAsksAboutUnsavedChangesAndCloseSavesWithoutAsking) {
     EXPECT_FALSE(IsWindow(window->Handle()));
     EXPECT_NE(folder.Read("ternak.ini").find("150"), std::string::npos);
     EXPECT_EQ(folder.Read("ternak.dat"), TwoEvents);
+}
+
+// Logout or shutdown: the open edit is saved with nothing asked, and the session is not held back.
+TEST_F(WindowTest, TheSessionsEndSavesTheOpenEditWithoutAsking) {
+    folder.Write("ternak.dat", TwoEvents);
+    Start();
+    const auto typeName = [this](int row, const wchar_t* name) {
+        window->Grid().SelectCell(row, ColName);
+        Type(List(), L'x');
+        ASSERT_NE(Editor(), nullptr);
+        SetWindowTextW(Editor(), name);
+    };
+    const auto savedWith = [](const std::string& first, const std::string& second) {
+        return Crlf({"День;Месяц;Год;\"за ...(дн)\";Название;\"Следующая дата\";Активно",
+                     "1;;;0;" + first + ";01.04.2025;Да", "5;;;0;" + second + ";15.03.2025;Нет"});
+    };
+    ModalAnswerer nothingAsked([](const SeenWindow&) { ADD_FAILURE() << "asked at the end"; });
+
+    typeName(1, L"Поход");
+    EXPECT_EQ(SendMessageW(window->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(folder.Read("ternak.dat"), savedWith("Поход", "Закрытое"));
+
+    // A session end called off saves nothing; the one that comes does.
+    typeName(2, L"Отпуск");
+    SendMessageW(window->Handle(), WM_ENDSESSION, FALSE, 0);
+    EXPECT_NE(Editor(), nullptr);
+    EXPECT_EQ(folder.Read("ternak.dat"), savedWith("Поход", "Закрытое"));
+    SendMessageW(window->Handle(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(folder.Read("ternak.dat"), savedWith("Поход", "Отпуск"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("ternak.notice")));
 }
 
 TEST_F(WindowTest, TheGridShowsTheEventsUnderTheHeader) {
