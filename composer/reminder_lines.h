@@ -17,8 +17,10 @@ public:
     void Clear();
 
     // Appends one reminder wrapped at maxLength bytes: a line is split after its last blank
-    // from byte maxLength down to byte 3, or cut at maxLength bytes when there is none (even
-    // inside a UTF-8 character), and every continuation line starts with two blanks.
+    // from byte maxLength down to byte 3, or cut at maxLength bytes when there is none, and
+    // every continuation line starts with two blanks. A cut never falls inside a UTF-8
+    // character: it moves back to the character's start, or past its end when the character
+    // alone is longer than the room on a continuation line.
     // A maxLength below 3 keeps a longer text whole on one line, since a continuation could
     // never get shorter than the text it came from. Lines beyond the last slot are dropped.
     void AddReminderLine(std::string_view text, int maxLength);

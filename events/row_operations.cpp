@@ -88,6 +88,18 @@ bool FinishRowEdit(EventTable& table, int r, const DateContext& context) {
     return true;
 }
 
+bool FinishDateEdit(EventTable& table, int r, const DateContext& context) {
+    if (table.Cells(ColName, r).empty()) {
+        return false;
+    }
+    table.Cells(ColNextDate, r).clear();
+    if (table.Cells(ColActive, r).empty()) {
+        table.Cells(ColActive, r) = ActiveYes;
+    }
+    NormalizeEvents(table, context);
+    return true;
+}
+
 RowActionState RowActionStateOf(const EventTable& table, int r) {
     const bool closed = IsClosed(table, r);
     const bool fullDate = !Trimmed(table.Cells(ColDay, r)).empty() &&

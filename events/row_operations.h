@@ -41,6 +41,11 @@ void ChangeNextDate(EventTable& table, int r, const DateContext& context, const 
 // fails.
 bool FinishRowEdit(EventTable& table, int r, const DateContext& context);
 
+// The end of an edit that changed the day, month or year of row r: a named row's next date is
+// worked out anew, as for an empty one, a missing flag becomes "Да" and the table is put in
+// order. Tells whether that happened; a row without a name is left as it stands.
+bool FinishDateEdit(EventTable& table, int r, const DateContext& context);
+
 // Which of done, close and reopen row r allows.
 struct RowActionState {
     bool doneEnabled;

@@ -174,6 +174,9 @@ private:
     bool dataChanged_ = false;
     // The events in the grid differ from those last loaded or saved by the user's own hand.
     bool eventsEdited_ = false;
+    // The row whose day, month or year the open edit changed: its next date is worked out anew
+    // when the edit ends.
+    std::optional<EventTable::RowId> datesEditedRow_;
     // Start-up did not read the event file: the table is not the user's until the first save,
     // which keeps the stored events aside.
     bool startUpLoadFailed_ = false;

@@ -1,6 +1,8 @@
 // What the event grid's cells, its flag chooser and its context menu do to the events.
 #include "program/reminder_program.h"
 
+#include <utility>
+
 namespace ternak::program {
 
 bool ReminderProgram::CellEditable(int column) {
@@ -23,6 +25,9 @@ bool ReminderProgram::CellTextWritten(int row, int column, std::string text) {
         cell = std::move(text);
         dataChanged_ = true;
         eventsEdited_ = true;
+        if (column == ColDay || column == ColMonth || column == ColYear) {
+            datesEditedRow_ = table_.IdOfRow(row);
+        }
     }
     return true;
 }
@@ -32,8 +37,10 @@ int ReminderProgram::EditFinished(int row, int currentRow) {
         currentRow >= 1 && currentRow < table_.RowCount()
             ? std::optional(table_.IdOfRow(currentRow))
             : std::nullopt;
+    const bool datesEdited = std::exchange(datesEditedRow_, std::nullopt) == table_.IdOfRow(row);
     try {
-        if (!FinishRowEdit(table_, row, Dates())) {
+        if (!(datesEdited ? FinishDateEdit(table_, row, Dates())
+                          : FinishRowEdit(table_, row, Dates()))) {
             return currentRow;
         }
         screen_.RefreshGrid();

@@ -14,6 +14,21 @@ QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+bool MovesBetweenCells(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return !key.modifiers().testFlag(Qt::AltModifier);
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 FlagChooser::FlagChooser(QWidget* parent) : QComboBox(parent) {
@@ -48,8 +63,11 @@ void FlagChooser::focusOutEvent(QFocusEvent* event) {
 }
 
 void FlagChooser::keyPressEvent(QKeyEvent* event) {
-    // Ctrl+Tab goes on to the grid, which it leaves; the list would take it for a search.
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    // Ctrl+Tab goes on to the grid, which it leaves; the list would take it for a search. The keys
+    // that move between cells move there too, instead of switching the flag: it changes only by
+    // a choice in the open list (Space, Alt+Down) or a typed letter.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
+        MovesBetweenCells(*event)) {
         event->ignore();
         return;
     }

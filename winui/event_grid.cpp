@@ -44,6 +44,20 @@ void EnableItem(HMENU menu, int id, bool enabled) {
     EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
+bool MovesBetweenCells(WPARAM key) {
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 EventGrid::EventGrid(program::ReminderProgram& program, HWND parent, const RECT& area,
@@ -586,6 +600,14 @@ LRESULT CALLBACK EventGrid::ChooserEditProc(HWND window, UINT message, WPARAM wP
     case WM_KEYDOWN:
         if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
             grid.CommitChooser(false);
+            return 0;
+        }
+        // The keys that move between cells move on from here too, instead of switching the flag:
+        // it changes only by a choice in the open list (Alt+Down) or by typing.
+        if (MovesBetweenCells(wParam) &&
+            SendMessageW(grid.chooser_, CB_GETDROPPEDSTATE, 0, 0) == 0) {
+            grid.CommitChooser(false);
+            SendMessageW(grid.list_, WM_KEYDOWN, wParam, lParam);
             return 0;
         }
         break;

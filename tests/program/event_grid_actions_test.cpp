@@ -188,8 +188,120 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{"18", "", "", "", "B", "18.03.2025", "Да"}, A},
                                   2,
                                   true,
-                                  ""}),
+                                  ""},
+                      EditEndCase{"ANewDayWorksTheNextDateOutAnew",
+                                  {A, {"", "3", "", "7", "B", "15.04.2025", "Да"}},
+                                  2,
+                                  ColDay,
+                                  "8",
+                                  2,
+                                  {A, {"8", "3", "", "7", "B", "08.03.2026", "Да"}},
+                                  2,
+                                  true,
+                                  ""},
+                      EditEndCase{"ANewMonthMovesTheRow",
+                                  {{"8", "", "", "", "B", "08.04.2025", "Да"}, A},
+                                  1,
+                                  ColMonth,
+                                  "3",
+                                  1,
+                                  {A, {"8", "3", "", "", "B", "08.03.2026", "Да"}},
+                                  2,
+                                  true,
+                                  ""},
+                      EditEndCase{"ANewYearMakesAOneTimeDate",
+                                  {A, {"8", "3", "", "", "B", "08.03.2026", "Да"}},
+                                  2,
+                                  ColYear,
+                                  "2025",
+                                  2,
+                                  {{"8", "3", "2025", "", "B", "08.03.2025", "Да"}, A},
+                                  1,
+                                  true,
+                                  ""},
+                      EditEndCase{"AnEmptiedDayTakesTodays",
+                                  {A, {"8", "3", "", "", "B", "08.03.2026", "Да"}},
+                                  2,
+                                  ColDay,
+                                  "",
+                                  2,
+                                  {A, {"", "3", "", "", "B", "15.03.2026", "Да"}},
+                                  2,
+                                  true,
+                                  ""},
+                      EditEndCase{"ANewDayFlagsARowWithoutAFlag",
+                                  {A, {"", "", "", "", "B", "01.05.2025", ""}},
+                                  2,
+                                  ColDay,
+                                  "20",
+                                  2,
+                                  {{"20", "", "", "", "B", "20.03.2025", "Да"}, A},
+                                  1,
+                                  true,
+                                  ""},
+                      EditEndCase{"AClosedRowStaysClosed",
+                                  {A, {"", "", "", "", "B", "01.01.2030", "Нет"}},
+                                  2,
+                                  ColDay,
+                                  "20",
+                                  2,
+                                  {A, {"20", "", "", "", "B", "20.03.2025", "Нет"}},
+                                  2,
+                                  true,
+                                  ""},
+                      EditEndCase{"ADateThatCannotBeWorkedOutIsReported",
+                                  {A, {"28", "2", "", "", "B", "28.02.2026", "Да"}},
+                                  2,
+                                  ColDay,
+                                  "29",
+                                  2,
+                                  {A, {"29", "2", "", "", "B", "", "Да"}},
+                                  2,
+                                  true,
+                                  "2025-2-29 is not a valid date specification"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A new row named first, then given its lead, month and day, as Shift+Tab goes back.
+TEST_F(GridTest, ANameTypedBeforeTheDateGetsTheDatesNextDate) {
+    With({A, EmptyRow});
+    const auto type = [this](int column, std::string text) {
+        const int row = 2;
+        Program().CellTextWritten(row, column, std::move(text));
+        Program().EditFinished(row, row);
+    };
+    type(ColName, "Мама");
+    EXPECT_EQ(After(), (Rows{A, {"", "", "", "", "Мама", "15.04.2025", "Да"}}));
+    type(ColLeadDays, "7");
+    type(ColMonth, "3");
+    type(ColDay, "8");
+    EXPECT_EQ(After(), (Rows{A, {"8", "3", "", "7", "Мама", "08.03.2026", "Да"}}));
+}
+
+// A next date picked in the calendar is the user's until the date parts change again.
+TEST_F(GridTest, APickedNextDateStaysUntilTheDatePartsChange) {
+    With({{"8", "3", "", "", "B", "20.06.2026", "Да"}});
+    for (const auto& [column, text] : std::vector<std::pair<int, std::string>>{
+             {ColName, "Б"}, {ColLeadDays, "3"}, {ColDay, "8"}}) {
+        Program().CellTextWritten(1, column, text);
+        Program().EditFinished(1, 1);
+        EXPECT_EQ(Program().Table().Cells(ColNextDate, 1), "20.06.2026") << column;
+    }
+    Program().CellTextWritten(1, ColDay, "9");
+    Program().EditFinished(1, 1);
+    EXPECT_EQ(Program().Table().Cells(ColNextDate, 1), "09.03.2026");
+}
+
+// Only the edit that changed the date parts works the next date out: a later edit of another
+// cell, after the date was picked, keeps it.
+TEST_F(GridTest, AChangedDatePartCountsForItsOwnEditOnly) {
+    With({{"8", "3", "", "", "B", "08.03.2026", "Да"}});
+    Program().CellTextWritten(1, ColDay, "9");
+    Program().EditFinished(1, 1);
+    Program().Table().Cells(ColNextDate, 1) = "20.06.2026";
+    Program().CellTextWritten(1, ColName, "Б");
+    Program().EditFinished(1, 1);
+    EXPECT_EQ(Program().Table().Cells(ColNextDate, 1), "20.06.2026");
+}
 
 TEST_F(GridTest, TheChooserWritesOnlyItsItemsAndChangesNothingElse) {
     With({{"2", "", "", "", "B", "", "Нет"}});

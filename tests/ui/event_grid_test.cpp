@@ -75,6 +75,9 @@ private slots:
     void endOfEditEveryWay();
     void chooserCommitsAChoice_data();
     void chooserCommitsAChoice();
+    void chooserLeavesTheFlagToMovingKeys_data();
+    void chooserLeavesTheFlagToMovingKeys();
+    void downFromTheLastFlagAppendsARow();
     void chooserLeftWithoutChoice_data();
     void chooserLeftWithoutChoice();
     void chooserStaysWhileTheWindowIsAway();
@@ -100,6 +103,8 @@ private:
     void Type(const QModelIndex& cell, const QString& text);
     // Types `text` into the editor that has the focus.
     static void TypeIntoEditor(const QString& text);
+    // Types one letter into the widget, as a keyboard whose layout has it does.
+    static void TypeLetter(QWidget* widget, const QString& letter);
     // Lets the grid finish what it left to the event loop, such as the end of an edit.
     static void Settle();
     // Whether the program reported nothing (`error` empty) or one failure whose text holds `error`.
@@ -161,6 +166,10 @@ void EventGridTest::TypeIntoEditor(const QString& text) {
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY2(editor != nullptr, "no cell editor has the focus");
     QTest::keyClicks(editor, text);
+}
+
+void EventGridTest::TypeLetter(QWidget* widget, const QString& letter) {
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, letter, Qt::NoModifier);
 }
 
 void EventGridTest::Settle() {
@@ -431,7 +440,7 @@ void EventGridTest::endOfEditEveryWay() {
     QCOMPARE(grid_->indexWidget(Cell(row, column)) != nullptr, end == EditEnd::ShiftTab);
     if (end == EditEnd::Chooser) {
         QCOMPARE(Chooser()->geometry(), grid_->visualRect(Cell(row, column)));
-        QTest::keyClick(Chooser(), Qt::Key_Down);
+        TypeLetter(Chooser(), "Н");
         CheckRows({{"18", "", "", "", "B", "18.03.2025", "Нет"}, a});
         QCOMPARE(grid_->currentIndex(), Cell(row, column));
     }
@@ -440,20 +449,35 @@ void EventGridTest::endOfEditEveryWay() {
 void EventGridTest::chooserCommitsAChoice_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("before");
-    QTest::addColumn<int>("key"); // 0: the item is clicked in the chooser's list
+    QTest::addColumn<QString>("letter"); // empty: the item is clicked in the chooser's list
     QTest::addColumn<QString>("after");
-    QTest::newRow("closed reopened") << 2 << "Нет" << int(Qt::Key_Up) << "Да";
-    QTest::newRow("active closed") << 2 << "Да" << int(Qt::Key_Down) << "Нет";
-    QTest::newRow("empty gets the first item") << 2 << "" << int(Qt::Key_Down) << "Да";
-    QTest::newRow("in the first row") << 1 << "Да" << int(Qt::Key_Down) << "Нет";
-    QTest::newRow("clicked in its list") << 2 << "Да" << 0 << "Нет";
-    QTest::newRow("clicked in its list in the first row") << 1 << "Нет" << 0 << "Да";
+    QTest::newRow("closed reopened") << 2 << "Нет"
+                                     << "Д"
+                                     << "Да";
+    QTest::newRow("active closed") << 2 << "Да"
+                                   << "Н"
+                                   << "Нет";
+    QTest::newRow("a small letter chooses too") << 2 << "Да"
+                                                << "н"
+                                                << "Нет";
+    QTest::newRow("empty gets its item") << 2 << ""
+                                         << "Д"
+                                         << "Да";
+    QTest::newRow("in the first row") << 1 << "Да"
+                                      << "Н"
+                                      << "Нет";
+    QTest::newRow("clicked in its list") << 2 << "Да"
+                                         << ""
+                                         << "Нет";
+    QTest::newRow("clicked in its list in the first row") << 1 << "Нет"
+                                                          << ""
+                                                          << "Да";
 }
 
 void EventGridTest::chooserCommitsAChoice() {
     QFETCH(int, row);
     QFETCH(QString, before);
-    QFETCH(int, key);
+    QFETCH(QString, letter);
     QFETCH(QString, after);
     Rows rows = {{"1", "", "", "", "A", "01.04.2025", "Да"}, {"2", "", "", "", "B", "", "Да"}};
     rows[static_cast<std::size_t>(row - 1)][ColActive] = Text(before);
@@ -467,8 +491,8 @@ void EventGridTest::chooserCommitsAChoice() {
     QCOMPARE(chooser->geometry(), grid_->visualRect(flag));
     QCOMPARE(chooser->currentText(), before);
 
-    if (key != 0) {
-        QTest::keyClick(chooser, Qt::Key(key));
+    if (!letter.isEmpty()) {
+        TypeLetter(chooser, letter);
     } else {
         // The first click opens the list.
         QTest::mouseClick(chooser, Qt::LeftButton);
@@ -490,6 +514,58 @@ void EventGridTest::chooserCommitsAChoice() {
     QCOMPARE(flag.data(Qt::BackgroundRole).isValid(), after == "Нет");
     QCOMPARE(CellText(ColNextDate, 2), ""); // not normalised
     QVERIFY(!DataChanged());
+}
+
+void EventGridTest::chooserLeavesTheFlagToMovingKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    const int none = Qt::NoModifier;
+    QTest::newRow("Up") << int(Qt::Key_Up) << none << 1 << int(ColActive);
+    QTest::newRow("Down") << int(Qt::Key_Down) << none << 3 << int(ColActive);
+    QTest::newRow("PageUp") << int(Qt::Key_PageUp) << none << 1 << int(ColActive);
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << none << 3 << int(ColActive);
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << 2 << int(ColDay);
+    QTest::newRow("End") << int(Qt::Key_End) << none << 2 << int(ColActive);
+    QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << 1 << int(ColDay);
+}
+
+// The keys that move between cells do so on a flag cell too; the flag stays as it was.
+void EventGridTest::chooserLeavesTheFlagToMovingKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    const Rows rows = {{"1", "", "", "", "A", "01.04.2025", "Да"},
+                       {"2", "", "", "", "B", "02.04.2025", "Нет"},
+                       {"3", "", "", "", "C", "03.04.2025", "Нет"}};
+    Show(rows);
+    grid_->setCurrentIndex(Cell(2, ColActive));
+    QVERIFY(Chooser()->hasFocus());
+    QTest::keyClick(Chooser(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    Settle();
+    CheckRows(rows);
+    QCOMPARE(grid_->currentIndex(), Cell(row, column));
+    // A flag cell moved to gets the chooser, with its own flag.
+    QCOMPARE(Chooser()->isVisible(), column == ColActive);
+    if (column == ColActive) {
+        QCOMPARE(Chooser()->currentText(), CellText(ColActive, row));
+    }
+    QVERIFY(!DataChanged());
+}
+
+// Down on the last row's flag cell, where Ctrl+End lands, appends a row as elsewhere.
+void EventGridTest::downFromTheLastFlagAppendsARow() {
+    const Rows rows = {{"1", "", "", "", "A", "01.04.2025", "Нет"}};
+    Show(rows);
+    QTest::keyClick(grid_.get(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid_->currentIndex(), Cell(1, ColActive));
+    QVERIFY(Chooser()->hasFocus());
+    QTest::keyClick(Chooser(), Qt::Key_Down);
+    Settle();
+    CheckRows({rows[0], EmptyRow});
+    QCOMPARE(grid_->currentIndex(), Cell(2, ColActive));
 }
 
 void EventGridTest::chooserLeftWithoutChoice_data() {
@@ -522,7 +598,7 @@ void EventGridTest::chooserStaysWhileTheWindowIsAway() {
     grid_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(grid_.get()));
     QVERIFY(Chooser()->hasFocus());
-    QTest::keyClick(Chooser(), Qt::Key_Up);
+    TypeLetter(Chooser(), "Д");
     QCOMPARE(CellText(ColActive, 1), "Да");
 }
 

@@ -406,6 +406,52 @@ TEST_F(WindowTest, TheChooserCoversAFlagCellAndWritesTheChosenItem) {
     EXPECT_FALSE(IsWindowVisible(Chooser()));
 }
 
+// Keys that move between cells move on from a flag cell too; the flags stay as they were.
+TEST_F(WindowTest, KeysThatMoveBetweenCellsLeaveTheFlagAlone) {
+    struct Case {
+        WPARAM key;
+        int from;
+        int to;
+    };
+    for (const Case& c : {Case{VK_UP, 2, 1}, Case{VK_PRIOR, 2, 1}, Case{VK_HOME, 2, 1},
+                          Case{VK_DOWN, 1, 2}, Case{VK_NEXT, 1, 2}, Case{VK_END, 1, 2}}) {
+        folder.Write("ternak.dat", TwoEvents);
+        Start();
+        window->Show();
+        DeliverWaitingMessages();
+        SendMessageW(window->Handle(), WM_COMMAND, ids::OpenItem, 0);
+        window->Grid().SelectCell(c.from, ColNextDate);
+        Key(List(), VK_RIGHT);
+        ASSERT_TRUE(IsWindowVisible(Chooser())) << c.key;
+        Key(GetWindow(Chooser(), GW_CHILD), c.key);
+        EXPECT_EQ(Table().Cells(ColActive, 1), "Да") << c.key;
+        EXPECT_EQ(Table().Cells(ColActive, 2), "Нет") << c.key;
+        EXPECT_EQ(window->Grid().CurrentRow(), c.to) << c.key;
+        // The flag cell moved to gets the chooser, with its own flag.
+        EXPECT_TRUE(IsWindowVisible(Chooser())) << c.key;
+        EXPECT_EQ(WindowText(Chooser()), Table().Cells(ColActive, c.to)) << c.key;
+        EXPECT_FALSE(Program().DataChanged()) << c.key;
+        window.reset();
+        DeliverWaitingMessages();
+    }
+}
+
+// Down on the last row's flag cell, where Ctrl+End lands, appends a row as elsewhere.
+TEST_F(WindowTest, DownFromTheLastFlagAppendsARow) {
+    folder.Write("ternak.dat", TwoEvents);
+    Start();
+    window->Show();
+    DeliverWaitingMessages();
+    SendMessageW(window->Handle(), WM_COMMAND, ids::OpenItem, 0);
+    window->Grid().SelectCell(2, ColNextDate);
+    Key(List(), VK_RIGHT);
+    ASSERT_TRUE(IsWindowVisible(Chooser()));
+    Key(GetWindow(Chooser(), GW_CHILD), VK_DOWN);
+    EXPECT_EQ(Table().Cells(ColActive, 2), "Нет");
+    EXPECT_EQ(Table().RowCount(), 4);
+    EXPECT_EQ(window->Grid().CurrentRow(), 3);
+}
+
 TEST_F(WindowTest, DownOnTheLastRowAppendsARowBelowText) {
     folder.Write("ternak.dat", TwoEvents);
     Start();
