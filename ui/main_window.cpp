@@ -1,6 +1,8 @@
 #include "ui/main_window.h"
 
+#include "platform/picture_tools.h"
 #include "platform/wall_clock_alarm.h"
+#include "program/picture_file_filters.h"
 #include "ui/calendar_dialog.h"
 #include "ui/color_swatch.h"
 #include "ui/design_scale.h"
@@ -314,7 +316,12 @@ void MainWindow::EndProgramAtOnce() {
 }
 
 std::string MainWindow::PickWallpaperFile() {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), "Bitmaps (*.bmp)")
+    QStringList filters;
+    for (const program::FileFilter& filter :
+         program::WallpaperFileFilters(platform::PictureFileExtensions())) {
+        filters.append(Text(filter.caption));
+    }
+    return QFileDialog::getOpenFileName(this, QString(), QString(), filters.join(";;"))
         .toStdString();
 }
 
