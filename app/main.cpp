@@ -7,6 +7,7 @@
 #include "platform/termination_request.h"
 #include "ui/main_window.h"
 #include "ui/qt_translations.h"
+#include "ui/screen_pixels.h"
 #include "ui/window_instance.h"
 
 #include <iostream>
@@ -42,8 +43,9 @@ int main(int argc, char* argv[]) {
     auto environment = system.Environment(appDir);
     environment.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        environment.screenWidth = screen->size().width();
-        environment.screenHeight = screen->size().height();
+        const QSize pixels = ternak::ui::DevicePixelSize(*screen);
+        environment.screenWidth = pixels.width();
+        environment.screenHeight = pixels.height();
         environment.dotsPerInch = screen->logicalDotsPerInch();
     }
 

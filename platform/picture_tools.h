@@ -4,6 +4,8 @@
 #include "composer/picture_decoder.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ternak::platform {
 
@@ -14,5 +16,9 @@ std::unique_ptr<Painter> SystemPainter();
 
 // The system's decoders for the wallpaper formats besides the BMP files the composer reads itself.
 std::unique_ptr<PictureDecoder> SystemPictureDecoder();
+
+// The file name extensions, lower case and without the dot, of every picture the wallpaper may
+// be: BMP and the system decoders' formats.
+std::vector<std::string> PictureFileExtensions();
 
 } // namespace ternak::platform

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include <QFontMetricsF>
+#include <QScreen>
+#include <QWidget>
 
 namespace ternak::ui {
 namespace {
@@ -28,14 +30,37 @@ constexpr double DesignLineHeight = 15;
 
 } // namespace
 
-DesignScale::DesignScale(const QFont& font) {
-    const QFontMetricsF metrics(font);
+DesignScale::DesignScale(const QWidget& widget) {
+    const QFontMetricsF metrics(widget.font());
     double factor = std::max(1.0, metrics.height() / DesignLineHeight);
     for (const DesignCaption& caption : DesignCaptions) {
         factor = std::max(factor, metrics.horizontalAdvance(QString::fromUtf8(caption.text)) /
                                       caption.width);
     }
-    factor_ = factor;
+    const QSize room = Room(widget);
+    // Edges are rounded up, hence the pixel to spare.
+    const double fitting = std::min(static_cast<double>(room.width() - 1) / WindowSize.width(),
+                                    static_cast<double>(room.height() - 1) / WindowSize.height());
+    factor_ = std::max(1.0, std::min(factor, fitting));
+}
+
+QSize DesignScale::Room(const QWidget& widget) {
+    const QWidget& window = *widget.window();
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) {
+        return WindowSize;
+    }
+    // Before the window is first shown its frame is not known: the window manager's is taken as
+    // a title bar of two lines of the font and borders of a few pixels.
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                   outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (frame.isNull()) {
+        const int border = 8;
+        frame = QMargins(border, 2 * window.fontMetrics().height() + border, border, border);
+    }
+    return screen->availableGeometry().size().shrunkBy(frame);
 }
 
 int DesignScale::Length(int designPixels) const {

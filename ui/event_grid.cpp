@@ -247,7 +247,7 @@ void EventGrid::scrollContentsBy(int dx, int dy) {
 }
 
 void EventGrid::SetUpColumns() {
-    const DesignScale scale(font());
+    const DesignScale scale(*this);
     const QString widestDate =
         QString::fromStdString(program::WidestDateText(program_.UserDateFormat()));
     // The margins Qt's item views keep on either side of a cell's text.

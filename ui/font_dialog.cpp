@@ -61,6 +61,9 @@ bool EditTextFont(QWidget* parent, TextFont& font) {
     chooser->setObjectName(QStringLiteral("fontChooser"));
     chooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     chooser->setWindowFlags(Qt::Widget);
+    // Being a dialog, the chooser answers Escape by closing itself, which would leave this one
+    // empty: its answer closes this dialog instead.
+    QObject::connect(chooser, &QDialog::finished, &dialog, &QDialog::done);
     // What the dialog made of the font: a face the system lacks shows as another one.
     const QFont shown = chooser->currentFont();
 

@@ -1,6 +1,8 @@
 #include "ui/main_window.h"
 
+#include "platform/picture_tools.h"
 #include "platform/wall_clock_alarm.h"
+#include "program/picture_file_filters.h"
 #include "ui/calendar_dialog.h"
 #include "ui/color_swatch.h"
 #include "ui/design_scale.h"
@@ -27,16 +29,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace ternak::ui {
 namespace {
-
-// The client area of the design.
-constexpr int DesignWidth = 578;
-constexpr int DesignHeight = 399;
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
@@ -96,11 +95,26 @@ MainWindow::MainWindow(program::ProgramEnvironment environment, QWidget* parent)
     // A tool window: no taskbar button, the notification-area icon stands for the program.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // The desktop's own font, at its own size: the design's pixels are scaled to it.
-    const DesignScale scale(font());
-    setFixedSize(scale.Rect(0, 0, DesignWidth, DesignHeight).size());
-    // Centred on the desktop before it is first shown: start-up's messages are centred on it.
-    move(screen()->availableGeometry().center() - rect().center());
-    BuildControls(scale);
+    const DesignScale scale(*this);
+    const QSize designSize =
+        scale.Rect(0, 0, DesignScale::WindowSize.width(), DesignScale::WindowSize.height()).size();
+    // A screen too small even for the design's pixels shows part of it, with scroll bars.
+    setFixedSize(designSize.boundedTo(DesignScale::Room(*this)));
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    // Tab walks the controls only.
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setGeometry(rect());
+    auto* page = new QWidget;
+    page->setFixedSize(designSize);
+    scroller->setWidget(page);
+    // Centred on the desktop, frame included, before it is first shown: start-up's messages are
+    // centred on it.
+    const QRect desktop = screen()->availableGeometry();
+    const QSize withFrame = size() + desktop.size() - DesignScale::Room(*this);
+    move(desktop.topLeft() + QPoint((desktop.width() - withFrame.width()) / 2,
+                                    (desktop.height() - withFrame.height()) / 2));
+    BuildControls(scale, page);
     BuildTray();
     hourlyTimer_ = new QTimer(this);
     hourlyTimer_->setObjectName(object_names::HourlyTimer);
@@ -152,18 +166,18 @@ void MainWindow::FolderChanged() {
     program_.EventFileMayHaveChanged();
 }
 
-void MainWindow::BuildControls(const DesignScale& scale) {
+void MainWindow::BuildControls(const DesignScale& scale, QWidget* page) {
     const DesignPlacer Place(scale);
-    auto* eventsBox = Place(new QGroupBox("События", this), 0, 0, 578, 192);
+    auto* eventsBox = Place(new QGroupBox("События", page), 0, 0, 578, 192);
     eventGrid_ = new EventGrid(program_, eventsBox);
     eventGrid_->setGeometry(eventsBox->contentsRect());
 
     autoAdvanceBox_ = Place(new QCheckBox("Автоматическое выполнение периодических задач после "
                                           "наступления даты события",
-                                          this),
+                                          page),
                             8, 200, 491, 19, object_names::AutoAdvanceBox);
 
-    auto* referenceBox = Place(new QGroupBox("Справочная информация", this), 8, 224, 264, 48);
+    auto* referenceBox = Place(new QGroupBox("Справочная информация", page), 8, 224, 264, 48);
     Place(new QLabel("Ширина экрана:", referenceBox), 9, 8, 89, 15);
     screenWidthLabel_ =
         Place(new QLabel("0", referenceBox), 102, 8, 34, 15, object_names::ScreenWidthLabel);
@@ -171,44 +185,44 @@ void MainWindow::BuildControls(const DesignScale& scale) {
     screenHeightLabel_ =
         Place(new QLabel("0", referenceBox), 226, 8, 30, 15, object_names::ScreenHeightLabel);
 
-    auto* positionBox = Place(new QGroupBox("Положение текста", this), 280, 225, 290, 47);
+    auto* positionBox = Place(new QGroupBox("Положение текста", page), 280, 225, 290, 47);
     Place(new QLabel("Отступ справа", positionBox), 8, 4, 79, 15);
     textLeftEdit_ = Place(new QLineEdit(positionBox), 96, 0, 48, 23, object_names::TextLeftEdit);
     Place(new QLabel("Отступ сверху", positionBox), 152, 4, 77, 15);
     textTopEdit_ = Place(new QLineEdit(positionBox), 238, 1, 40, 23, object_names::TextTopEdit);
 
     auto* wallpaperButton =
-        Place(new QPushButton("Обои", this), 8, 272, 75, 25, object_names::WallpaperButton);
-    Place(new QLabel("Имя файла:", this), 88, 277, 65, 15);
+        Place(new QPushButton("Обои", page), 8, 272, 75, 25, object_names::WallpaperButton);
+    Place(new QLabel("Имя файла:", page), 88, 277, 65, 15);
     wallpaperPathLabel_ =
-        Place(new QLabel(this), 161, 277, 410, 15, object_names::WallpaperPathLabel);
+        Place(new QLabel(page), 161, 277, 410, 15, object_names::WallpaperPathLabel);
     auto* fontButton =
-        Place(new QPushButton("Шрифт", this), 8, 304, 75, 25, object_names::FontButton);
-    startUpFontLabel_ = Place(new QLabel("_______________", this), 88, 308, 130, 15,
+        Place(new QPushButton("Шрифт", page), 8, 304, 75, 25, object_names::FontButton);
+    startUpFontLabel_ = Place(new QLabel("_______________", page), 88, 308, 130, 15,
                               object_names::StartUpFontLabel);
     auto* boxColorButton =
-        Place(new QPushButton("Цвет фона", this), 224, 302, 75, 25, object_names::BoxColorButton);
-    boxColorSwatch_ = Place(new ColorSwatch(this), 303, 304, 65, 22, object_names::BoxColorSwatch);
+        Place(new QPushButton("Цвет фона", page), 224, 302, 75, 25, object_names::BoxColorButton);
+    boxColorSwatch_ = Place(new ColorSwatch(page), 303, 304, 65, 22, object_names::BoxColorSwatch);
     auto* lineLengthLabel =
-        Place(new QLabel("Макс. кол-во симв. в строке", this), 379, 308, 161, 16);
+        Place(new QLabel("Макс. кол-во симв. в строке", page), 379, 308, 161, 16);
     lineLengthLabel->setWordWrap(true);
     maxLineLengthEdit_ =
-        Place(new QLineEdit(this), 538, 304, 32, 23, object_names::MaxLineLengthEdit);
-    Place(new QLabel("Имя файла измененной картинки", this), 8, 338, 187, 15);
-    outputPathEdit_ = Place(new QLineEdit(this), 201, 336, 369, 23, object_names::OutputPathEdit);
+        Place(new QLineEdit(page), 538, 304, 32, 23, object_names::MaxLineLengthEdit);
+    Place(new QLabel("Имя файла измененной картинки", page), 8, 338, 187, 15);
+    outputPathEdit_ = Place(new QLineEdit(page), 201, 336, 369, 23, object_names::OutputPathEdit);
 
-    auto* updateButton = Place(new QPushButton("Обновить рабочий стол", this), 24, 370, 155, 25,
+    auto* updateButton = Place(new QPushButton("Обновить рабочий стол", page), 24, 370, 155, 25,
                                object_names::UpdateButton);
     auto* saveButton =
-        Place(new QPushButton("Записать", this), 194, 370, 126, 25, object_names::SaveButton);
+        Place(new QPushButton("Записать", page), 194, 370, 126, 25, object_names::SaveButton);
     auto* siteLink =
-        Place(new SiteLink(TERNAK_SITE_NAME, QUrl(TERNAK_SITE_URL), this, scale.Factor()), 352, 375,
+        Place(new SiteLink(TERNAK_SITE_NAME, QUrl(TERNAK_SITE_URL), page, scale.Factor()), 352, 375,
               98, 16, object_names::SiteLink);
     // Where Arial is missing, the face standing in for it may be taller.
     siteLink->resize(siteLink->width(),
                      std::max(siteLink->height(), siteLink->sizeHint().height()));
     auto* hideButton =
-        Place(new QPushButton("Скрыть", this), 480, 370, 75, 25, object_names::HideButton);
+        Place(new QPushButton("Скрыть", page), 480, 370, 75, 25, object_names::HideButton);
     hideButton->setStyleSheet("background-color: #ff8000;");
 
     PassOnEdits(textLeftEdit_, program::SettingText::TextLeft);
@@ -302,7 +316,12 @@ void MainWindow::EndProgramAtOnce() {
 }
 
 std::string MainWindow::PickWallpaperFile() {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), "Bitmaps (*.bmp)")
+    QStringList filters;
+    for (const program::FileFilter& filter :
+         program::WallpaperFileFilters(platform::PictureFileExtensions())) {
+        filters.append(Text(filter.caption));
+    }
+    return QFileDialog::getOpenFileName(this, QString(), QString(), filters.join(";;"))
         .toStdString();
 }
 

@@ -67,7 +67,7 @@ private:
     void MinimiseWindow() override;
     void HideWindowWhenIdle() override;
 
-    void BuildControls(const DesignScale& scale);
+    void BuildControls(const DesignScale& scale, QWidget* page);
     void BuildTray();
     // Another program may have written the event file.
     void FolderChanged();

@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QEnterEvent>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -117,6 +118,7 @@ private slots:
     void fontDialogKeepsDefaultColorUnlessPicked();
     void fontDialogTakesOnlyWhatTheUserChanged_data();
     void fontDialogTakesOnlyWhatTheUserChanged();
+    void fontDialogEscapeCancels();
 
     void colorDialogCustomColors();
     void colorDialogExec_data();
@@ -302,6 +304,28 @@ void DialogsTest::fontDialogEdits() {
     } else {
         CompareFonts(font, before);
     }
+}
+
+// Escape pressed anywhere in the chooser closes the whole dialog as "Отмена" does.
+void DialogsTest::fontDialogEscapeCancels() {
+    bool closedByEscape = false;
+    WhenOpens<QDialog>([&](QDialog& dialog) {
+        auto* chooser = dialog.findChild<QFontDialog*>(QStringLiteral("fontChooser"));
+        QVERIFY(chooser != nullptr);
+        chooser->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 17));
+        auto* sizeEdit = chooser->findChild<QLineEdit*>();
+        QVERIFY(sizeEdit != nullptr);
+        QTest::keyClick(sizeEdit, Qt::Key_Escape);
+        closedByEscape = !dialog.isVisible();
+        if (!closedByEscape) {
+            dialog.reject();
+        }
+    });
+    const TextFont before{"DejaVu Sans", 10, 0x0000FF, false, true, false, false};
+    TextFont font = before;
+    QVERIFY(!EditTextFont(nullptr, font));
+    QVERIFY(closedByEscape);
+    CompareFonts(font, before);
 }
 
 void DialogsTest::fontDialogConfirmedUntouched_data() {

@@ -202,7 +202,7 @@ void EventGridTest::showsTheTableInTheDesign() {
     QVERIFY(grid_->showGrid());
     // The design's widths scaled to the font; a column widened for its header or a date takes
     // it from the name column (whole headers and dates: main_window_test).
-    const ternak::ui::DesignScale scale(grid_->font());
+    const ternak::ui::DesignScale scale(*grid_);
     const std::vector<int> widths = {37, 43, 35, 49, 267, 68, 52};
     int total = 0;
     for (int c = 0; c < EventColumnCount; ++c) {

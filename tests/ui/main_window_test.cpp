@@ -313,6 +313,29 @@ private slots:
         QCOMPARE(title, QString("Открыть"));
     }
 
+    // Every picture the system reads may be chosen, and is listed first; the design's BMP-only
+    // entry stays.
+    void theWallpaperDialogListsEveryReadablePicture() {
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        QStringList filters;
+        QString selected;
+        QTimer::singleShot(0, [&] {
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                filters = files->nameFilters();
+                selected = files->selectedNameFilter();
+                files->reject();
+            }
+        });
+        Click(*window, "Button1");
+        QCOMPARE(filters.size(), 2);
+        QCOMPARE(selected, filters[0]);
+        QVERIFY2(filters[0].startsWith("Все рисунки (*.bmp ") && filters[0].contains(" *.png") &&
+                     filters[0].contains(" *.jpg"),
+                 qPrintable(filters[0]));
+        QCOMPARE(filters[1], QString("Bitmaps (*.bmp)"));
+    }
+
     void theControlsPassTheUsersEditsOn() {
         ModalAnswer request(QMessageBox::Ok);
         auto window = StartedWindow();
