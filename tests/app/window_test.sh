@@ -32,9 +32,10 @@ first_start() {
     eval "$(xdotool getdisplaygeometry --shell)"
     local centre_x=$((WIDTH / 2)) centre_y=$((HEIGHT / 2))
     eval "$(xdotool getwindowgeometry --shell "$box")"
-    # Qt places a box by a guess of the frame, up to 40 pixels off.
+    # Qt places a box by a guess of the frame, up to 40 pixels off; the window under it is
+    # centred frame and all, which puts its client area half a title bar higher than the centre.
     local off=$((X + WIDTH / 2 - centre_x)) off_y=$((Y + HEIGHT / 2 - centre_y))
-    ((${off#-} + ${off_y#-} <= 60)) || fail "the request stands at $X,$Y, off the screen's centre"
+    ((${off#-} + ${off_y#-} <= 90)) || fail "the request stands at $X,$Y ($WIDTH×$HEIGHT), off the screen's centre"
 
     # The window exists by now, not shown yet.
     window=$(xdotool search --name "$title" | head -n 1)
@@ -139,8 +140,9 @@ keyboard_only() {
     keys Down Down Home 1 Tab 2 Tab 2 0 3 2 Tab 0 Tab
     xdotool type --delay 30 "Third"
     keys Tab
-    # The flag cell opens the chooser: "Нет". The grid has the keys again afterwards.
-    keys Right Down
+    # The flag cell: Alt+Down opens the chooser's list, "Нет" is chosen from it; the grid has the
+    # keys again afterwards. (Down alone would move on, as everywhere in the grid.)
+    keys Right alt+Down Down Return
     # The first event's next date a week later: the context menu's second item, the calendar.
     keys Left Up Menu Down Down Return
     wait_for 10 bash -c "! [[ \$(xdotool getwindowfocus) == $window ]]" ||

@@ -30,21 +30,27 @@ now_us() {
     echo $(($(date +%s%N) / 1000))
 }
 
-# after_COMMAND: the files as a run to the end leaves them; duration[COMMAND]: the shortest of a
-# few such runs.
-for command in save update; do
-    shortest=
-    for attempt in 1 2 3; do
-        restore
-        start=$(now_us)
-        run --dir "$work" ${arguments[$command]}
-        [[ $status == 0 ]] || fail "$command without a kill: status $status: $err"
-        took=$(($(now_us) - start))
-        ((${shortest:-took} < took)) || shortest=$took
+# duration[COMMAND]: the shortest of a few runs to the end; after_COMMAND: the files such a run
+# leaves. Measured again every hundred trials: a machine whose load changes meanwhile would
+# otherwise have the kills come all after the end, or all at the start.
+calibrate() {
+    local command attempt start took shortest
+    for command in save update; do
+        shortest=
+        for attempt in 1 2 3; do
+            restore
+            start=$(now_us)
+            run --dir "$work" ${arguments[$command]}
+            [[ $status == 0 ]] || fail "$command without a kill: status $status: $err"
+            took=$(($(now_us) - start))
+            ((${shortest:-took} < took)) || shortest=$took
+        done
+        duration[$command]=$shortest
+        rm -rf "$scratch/after_$command"
+        cp -r "$work" "$scratch/after_$command"
     done
-    duration[$command]=$shortest
-    cp -r "$work" "$scratch/after_$command"
-done
+}
+calibrate
 for file in ternak.ini ternak.dat; do
     ! cmp -s "$before/$file" "$scratch/after_save/$file" || fail "save left $file as it was"
 done
@@ -56,6 +62,7 @@ done
 # Counted over the files a run to the end changes.
 killed=0 whole_old=0 whole_new=0
 for ((trial = 0; trial < trials; ++trial)); do
+    ((trial > 0 && trial % 100 == 0)) && calibrate
     command=save
     ((trial % 2)) && command=update
     # A moment from the start to a little past the usual end of the run.
