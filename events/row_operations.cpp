@@ -105,7 +105,7 @@ RowActionState RowActionStateOf(const EventTable& table, int r) {
     const bool fullDate = !Trimmed(table.Cells(ColDay, r)).empty() &&
                           !Trimmed(table.Cells(ColMonth, r)).empty() &&
                           !Trimmed(table.Cells(ColYear, r)).empty();
-    return {!closed && !fullDate, !closed, closed};
+    return {!closed && !fullDate, !closed, closed, true};
 }
 
 } // namespace ternak

@@ -46,11 +46,13 @@ bool FinishRowEdit(EventTable& table, int r, const DateContext& context);
 // order. Tells whether that happened; a row without a name is left as it stands.
 bool FinishDateEdit(EventTable& table, int r, const DateContext& context);
 
-// Which of done, close and reopen row r allows.
+// Which of done, close and reopen row r allows, and whether there is an event row for the
+// operations that need one: changing its next date and deleting it.
 struct RowActionState {
     bool doneEnabled;
     bool closeEnabled;
     bool reopenEnabled;
+    bool eventEnabled;
 };
 
 RowActionState RowActionStateOf(const EventTable& table, int r);

@@ -111,7 +111,7 @@ public:
     // next date, when that row holds some text.
     bool AppendsRowBelow(int row, int column) const;
     void AppendEmptyRow();
-    // Which of done, close and reopen the context menu offers for `row`; none without an event.
+    // Which of the context menu's operations `row` allows; without an event row, only a new event.
     RowActionState RowActionsFor(int row) const;
     void RowOperationChosen(RowOperation operation, int row);
     // Tells whether the program took the double-click: on a next date it lets the user pick it.

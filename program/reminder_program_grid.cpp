@@ -83,7 +83,7 @@ void ReminderProgram::AppendEmptyRow() {
 
 RowActionState ReminderProgram::RowActionsFor(int row) const {
     if (row < 1 || row >= table_.RowCount()) {
-        return {false, false, false};
+        return {false, false, false, false};
     }
     return RowActionStateOf(table_, row);
 }

@@ -275,14 +275,14 @@ void EventGrid::BuildMenu() {
     menu_->setObjectName(object_names::GridMenu);
     AddMenuItem(object_names::NewEventItem, "Новое событие", RowOperation::Insert);
     menu_->addSeparator();
-    AddMenuItem(object_names::NextDateItem, "Изменить дату следующего запуска",
-                RowOperation::ChangeNextDate);
+    nextDateItem_ = AddMenuItem(object_names::NextDateItem, "Изменить дату следующего запуска",
+                                RowOperation::ChangeNextDate);
     menu_->addSeparator();
     doneItem_ = AddMenuItem(object_names::DoneItem, "Выполнено", RowOperation::MarkDone);
     closeItem_ = AddMenuItem(object_names::CloseItem, "Закрыть", RowOperation::Close);
     reopenItem_ = AddMenuItem(object_names::ReopenItem, "В работу", RowOperation::Reopen);
     menu_->addSeparator();
-    AddMenuItem(object_names::DeleteItem, "Удалить", RowOperation::Delete);
+    deleteItem_ = AddMenuItem(object_names::DeleteItem, "Удалить", RowOperation::Delete);
     connect(menu_, &QMenu::aboutToShow, this, &EventGrid::UpdateMenuItems);
 }
 
@@ -300,6 +300,8 @@ void EventGrid::UpdateMenuItems() {
     doneItem_->setEnabled(state.doneEnabled);
     closeItem_->setEnabled(state.closeEnabled);
     reopenItem_->setEnabled(state.reopenEnabled);
+    nextDateItem_->setEnabled(state.eventEnabled);
+    deleteItem_->setEnabled(state.eventEnabled);
 }
 
 void EventGrid::OfferChooser(const QModelIndex& cell) {

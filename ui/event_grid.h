@@ -89,6 +89,8 @@ private:
     QAction* doneItem_ = nullptr;
     QAction* closeItem_ = nullptr;
     QAction* reopenItem_ = nullptr;
+    QAction* nextDateItem_ = nullptr;
+    QAction* deleteItem_ = nullptr;
     QPersistentModelIndex chooserCell_;
     std::optional<EventTable::RowId> editedRow_;
     bool showingAnew_ = false;

@@ -335,6 +335,8 @@ void EventGrid::EnableMenuItems() {
     EnableItem(menu_, control_ids::DoneItem, state.doneEnabled);
     EnableItem(menu_, control_ids::CloseItem, state.closeEnabled);
     EnableItem(menu_, control_ids::ReopenItem, state.reopenEnabled);
+    EnableItem(menu_, control_ids::NextDateItem, state.eventEnabled);
+    EnableItem(menu_, control_ids::DeleteItem, state.eventEnabled);
 }
 
 std::optional<LRESULT> EventGrid::Notify(const NMHDR& header) {

@@ -260,6 +260,7 @@ TEST(RowActionStateOf, FollowsTheFlagAndTheTrimmedDateParts) {
         EXPECT_EQ(state.doneEnabled, c.done) << c.row[ColDay] << "|" << c.row[ColActive];
         EXPECT_EQ(state.closeEnabled, c.close);
         EXPECT_EQ(state.reopenEnabled, c.reopen);
+        EXPECT_TRUE(state.eventEnabled);
     }
 }
 

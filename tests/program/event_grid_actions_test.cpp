@@ -374,24 +374,29 @@ TEST_P(MenuStates, FollowTheCurrentRow) {
     EXPECT_EQ(state.doneEnabled, GetParam().state.doneEnabled);
     EXPECT_EQ(state.closeEnabled, GetParam().state.closeEnabled);
     EXPECT_EQ(state.reopenEnabled, GetParam().state.reopenEnabled);
+    EXPECT_EQ(state.eventEnabled, GetParam().state.eventEnabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ProgramTest, MenuStates,
     ::testing::Values(
-        MenuCase{"Closed", {"5", "", "", "", "A", "01.03.2025", "Нет"}, {false, false, true}},
+        MenuCase{"Closed", {"5", "", "", "", "A", "01.03.2025", "Нет"}, {false, false, true, true}},
+        MenuCase{"FullDate",
+                 {" 5 ", "3", "2025", "", "A", "05.03.2025", "Да"},
+                 {false, true, false, true}},
+        MenuCase{"Monthly", {"5", "", "", "", "A", "05.04.2025", "Да"}, {true, true, false, true}},
         MenuCase{
-            "FullDate", {" 5 ", "3", "2025", "", "A", "05.03.2025", "Да"}, {false, true, false}},
-        MenuCase{"Monthly", {"5", "", "", "", "A", "05.04.2025", "Да"}, {true, true, false}},
-        MenuCase{"ABlankYear", {"5", "3", " ", "", "A", "05.03.2026", ""}, {true, true, false}}),
+            "ABlankYear", {"5", "3", " ", "", "A", "05.03.2026", ""}, {true, true, false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GridTest, WithoutAnEventRowTheMenuOffersNoneOfTheThree) {
+TEST_F(GridTest, WithoutAnEventRowTheMenuOffersOnlyANewEvent) {
     With({{"5", "", "", "", "A", "01.03.2025", "Нет"}});
     for (const int row : {0, 2}) {
         const RowActionState state = Program().RowActionsFor(row);
         EXPECT_FALSE(state.doneEnabled || state.closeEnabled || state.reopenEnabled) << row;
+        EXPECT_FALSE(state.eventEnabled) << row;
     }
+    EXPECT_TRUE(Program().RowActionsFor(1).eventEnabled);
 }
 
 struct OperationCase {

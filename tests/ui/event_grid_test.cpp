@@ -89,6 +89,7 @@ private slots:
     void downCountsTextStillInTheEditor();
     void menuStates_data();
     void menuStates();
+    void withoutACurrentRowTheMenuOffersOnlyANewEvent();
     void menuOperations_data();
     void menuOperations();
     void doubleClick_data();
@@ -703,6 +704,22 @@ void EventGridTest::menuStates() {
     QVERIFY(enabled("MenuItem10"));
     QVERIFY(enabled("MenuItem7"));
     QVERIFY(enabled("MenuItem1"));
+}
+
+void EventGridTest::withoutACurrentRowTheMenuOffersOnlyANewEvent() {
+    Show({{"5", "", "", "", "A", "05.04.2025", "Да"}});
+    grid_->setCurrentIndex(QModelIndex());
+    auto* menu = grid_->findChild<QMenu*>("PopupMenu1");
+    QVERIFY(menu != nullptr);
+    emit menu->aboutToShow();
+    const auto enabled = [&](const char* name) {
+        auto* item = grid_->findChild<QAction*>(name);
+        return item != nullptr && item->isEnabled();
+    };
+    QVERIFY(enabled("MenuItem10"));
+    for (const char* name : {"MenuItem7", "MenuItem2", "MenuItem5", "MenuItem6", "MenuItem1"}) {
+        QVERIFY2(!enabled(name), name);
+    }
 }
 
 void EventGridTest::menuOperations_data() {
