@@ -1,12 +1,9 @@
 #include "winui/dialogs.h"
 
 #include "platform/gdi_text_font.h"
-#include "platform/picture_tools.h"
 #include "platform/windows_text.h"
-#include "program/picture_file_filters.h"
 
 #include <cwchar>
-#include <string>
 #include <vector>
 
 #include <commdlg.h>
@@ -23,22 +20,6 @@ constexpr wchar_t ProgramName[] = L"ternak";
 constexpr std::array<COLORREF, 16> DesignCustomColors = {
     0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
     0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
-
-// The file-type list as the dialog takes it: caption and ";"-joined patterns, each ended by a
-// zero, and one more zero at the end.
-std::wstring WallpaperFilterText() {
-    std::wstring text;
-    for (const program::FileFilter& filter :
-         program::WallpaperFileFilters(platform::PictureFileExtensions())) {
-        text += WideFromUtf8(filter.caption);
-        text += L'\0';
-        for (std::size_t at = 0; at < filter.patterns.size(); ++at) {
-            text += (at == 0 ? L"" : L";") + WideFromUtf8(filter.patterns[at]);
-        }
-        text += L'\0';
-    }
-    return text;
-}
 
 } // namespace
 
@@ -64,8 +45,7 @@ std::string PickBitmapFile(HWND owner) {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    const std::wstring filters = WallpaperFilterText();
-    dialog.lpstrFilter = filters.c_str();
+    dialog.lpstrFilter = L"Bitmaps (*.bmp)\0*.bmp\0";
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;

@@ -536,13 +536,6 @@ TEST_F(WindowTest, TheChooserButtonsOpenTheirDialogs) {
     ASSERT_EQ(files.size(), 1U);
     EXPECT_NE(std::find(files[0].texts.begin(), files[0].texts.end(), "Bitmaps (*.bmp)"),
               files[0].texts.end());
-    // Every picture WIC reads is listed too, and chosen first.
-    EXPECT_NE(std::find_if(files[0].texts.begin(), files[0].texts.end(),
-                           [](const std::string& text) {
-                               return text.starts_with("Все рисунки (*.bmp ") &&
-                                      text.find(" *.png") != std::string::npos;
-                           }),
-              files[0].texts.end());
     EXPECT_EQ(WindowText(Control(ids::WallpaperPathLabel)), "__________");
 
     EXPECT_EQ(Click(ids::FontButton, cancel).size(), 1U);
