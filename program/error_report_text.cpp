@@ -7,8 +7,11 @@ std::string ErrorReportText(const std::string& message) {
     if (!text.ends_with('.')) {
         text += '.';
     }
-    return text + "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the "
-                  "program.";
+    return text + "\n\n«" + std::string(GoOnButtonText) +
+           "» — вернуться к работе, рискуя повредить данные.\n«" +
+           std::string(EndProgramButtonText) +
+           "» — закрыть программу без сохранения; изменённые события будут сохранены в "
+           "резервный файл рядом с файлом событий.";
 }
 
 } // namespace ternak::program

@@ -10,8 +10,8 @@ namespace ternak::program {
 
 // How the user answered the error report.
 enum class ErrorReportChoice {
-    GoOn,       // OK: back to what the program was doing
-    EndProgram, // Cancel: the program ends at once, without saving
+    GoOn, // "Продолжить", Escape or the close box: back to what the program was doing
+    EndProgram, // "Завершить программу": the program ends at once, without saving
 };
 
 // What the program needs of the window it lives in. The window tells the program of the user's
@@ -25,7 +25,7 @@ public:
     virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
     // A message titled with the program's name; returns once the user has seen it.
     virtual void ShowMessage(const std::string& text) = 0;
-    // The error report: the text with the choices OK and Cancel.
+    // The error report: the text with the choices "Продолжить" and "Завершить программу".
     virtual ErrorReportChoice ReportError(const std::string& text) = 0;
     // Ends the program at once: nothing is saved and no close handler runs.
     virtual void EndProgramAtOnce() = 0;

@@ -34,6 +34,9 @@ std::string WindowEventsBackupNotice(const std::string& backup) {
     return "События из окна сохранены как " + backup + ".";
 }
 
+constexpr std::string_view UnkeptWindowEventsNotice =
+    "События из окна не удалось сохранить в резервный файл.";
+
 std::string LockTimeoutMessage(const std::string& folder) {
     return "Файлы в папке " + folder +
            " заняты другой программой ternak. Попробуйте ещё раз немного позже";
@@ -64,11 +67,26 @@ bool ReminderProgram::Report(const std::exception& failure) {
     const std::string message = dynamic_cast<const LockTimeoutError*>(&failure) != nullptr
                                     ? LockTimeoutMessage(files_.AppDir())
                                     : FailureMessage(failure);
-    if (screen_.ReportError(ErrorReportText(message)) == ErrorReportChoice::EndProgram) {
-        screen_.EndProgramAtOnce();
-        return false;
+    if (screen_.ReportError(ErrorReportText(message)) == ErrorReportChoice::GoOn) {
+        return true;
     }
-    return true;
+    KeepEditedEventsAside();
+    screen_.EndProgramAtOnce();
+    return false;
+}
+
+void ReminderProgram::KeepEditedEventsAside() {
+    if (!eventsEdited_) {
+        return;
+    }
+    // Not under the lock: the backup's name is new, and the lock may be what failed.
+    std::string notice;
+    try {
+        notice = WindowEventsBackupNotice(files_.KeepEventsAside(table_, Dates()));
+    } catch (const std::exception&) {
+        notice = UnkeptWindowEventsNotice;
+    }
+    screen_.ShowMessage(notice);
 }
 
 bool ReminderProgram::ChangeTable(const std::function<void()>& step,

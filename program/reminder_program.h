@@ -159,6 +159,9 @@ private:
                      std::optional<int> failingCellFrom = std::nullopt);
     // False when the user chose to end the program.
     bool Report(const std::exception& failure);
+    // Before the program ends without saving, the edited events go into a backup the user is
+    // told of.
+    void KeepEditedEventsAside();
     std::string& SettingTextOf(SettingText setting);
 
     ProgramEnvironment environment_;

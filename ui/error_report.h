@@ -9,7 +9,8 @@ class QWidget;
 namespace ternak::ui {
 
 // Shows the error report: `text` under the program's name, with the error icon and the buttons
-// OK and Cancel. Tells which one the user chose.
+// "Продолжить" and "Завершить программу". Tells which one the user chose; Escape and the close
+// box go on.
 program::ErrorReportChoice ShowErrorReport(QWidget* parent, const std::string& text);
 
 // Ends the program at once. No close handler may run: closing the window would save the settings

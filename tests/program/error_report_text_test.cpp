@@ -19,8 +19,10 @@ class ErrorReportTextTest : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(ErrorReportTextTest, EndsTheMessageWithAFullStopAndSaysWhatTheChoicesDo) {
     EXPECT_EQ(ErrorReportText(GetParam().message),
-              GetParam().first + "\n\nPress OK to ignore and risk data corruption.\nPress Cancel "
-                                 "to kill the program.");
+              GetParam().first +
+                  "\n\n«Продолжить» — вернуться к работе, рискуя повредить данные.\n"
+                  "«Завершить программу» — закрыть программу без сохранения; изменённые события "
+                  "будут сохранены в резервный файл рядом с файлом событий.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, ErrorReportTextTest,

@@ -128,7 +128,8 @@ TEST_F(FailingCellShown, NotWhenTheUserEndsTheProgram) {
     screen.reportChoice = program::ErrorReportChoice::EndProgram;
     With({{"x", "", "", "", "B", "15.03.2025", "Да"}})
         .RowOperationChosen(RowOperation::MarkDone, 1);
-    EXPECT_EQ(screen.calls, (std::vector<std::string>{"refresh", "report", "end"}));
+    // The message tells where the edited events were kept.
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"refresh", "report", "message", "end"}));
 }
 
 } // namespace

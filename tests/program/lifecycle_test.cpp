@@ -128,6 +128,21 @@ TEST_F(ProgramTest, CancelInTheErrorReportEndsTheProgramAtOnce) {
     EXPECT_FALSE(Exists(folder, "ternak.dat"));
 }
 
+TEST_F(ProgramTest, EndingTheProgramFromTheErrorReportKeepsTheEditedEventsAside) {
+    WriteSettings();
+    Started();
+    MakeSavesFail(Program().Table());
+    Program().CellTextWritten(2, ColName, "Встреча");
+    screen.reportChoice = ErrorReportChoice::EndProgram;
+    EXPECT_FALSE(Program().Close());
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"refresh", "report", "message", "end"}));
+    EXPECT_FALSE(Exists(folder, "ternak.dat"));
+    EXPECT_NE(folder.Read("ternak.dat.bak").find("Встреча"), std::string::npos);
+    ASSERT_FALSE(screen.messages.empty());
+    EXPECT_EQ(screen.messages.back(),
+              "События из окна сохранены как " + folder.Path("ternak.dat.bak") + ".");
+}
+
 TEST_F(ProgramTest, TheTrayBringsTheWindowBack) {
     Started().ShowFromTray();
     EXPECT_EQ(screen.calls, std::vector<std::string>{"show"});

@@ -1,4 +1,5 @@
 // Start-up: the files into the program, the first update, the first showing of the window.
+#include "program/error_report_text.h"
 #include "program/program_fixture.h"
 
 #include <filesystem>
@@ -114,9 +115,8 @@ TEST_F(ProgramTest, ABadSettingEndsStartUpThereAndTheUnreadEventsAreKeptAside) {
     Program().Start();
     // No events, no font label, no update.
     EXPECT_EQ(screen.calls, (Calls{"screen size", "settings", "refresh", "report"}));
-    EXPECT_EQ(screen.reports,
-              std::vector<std::string>{"\"yes\" is not a valid boolean.\n\nPress OK to ignore and "
-                                       "risk data corruption.\nPress Cancel to kill the program."});
+    EXPECT_EQ(screen.reports, std::vector<std::string>{
+                                  program::ErrorReportText("\"yes\" is not a valid boolean.")});
     // What was read before the bad entry stays, in the controls too.
     EXPECT_EQ(screen.shownSettings->font.size, 9);
     EXPECT_EQ(Program().Table().Cells(ColName, 1), "");

@@ -167,27 +167,49 @@ void DialogsTest::fromQColorIgnoresAlpha() {
     QCOMPARE(FromQColor(QColor(0x12, 0x34, 0x56, 0)), Color{0x563412});
 }
 
+// How the user leaves the error report.
+enum class ReportAnswer { GoOnButton, EndButton, Escape, CloseBox };
+
 void DialogsTest::errorReport_data() {
-    QTest::addColumn<QMessageBox::StandardButton>("button");
+    QTest::addColumn<ReportAnswer>("answer");
     QTest::addColumn<program::ErrorReportChoice>("choice");
-    QTest::newRow("OK goes on") << QMessageBox::Ok << program::ErrorReportChoice::GoOn;
-    QTest::newRow("Cancel ends the program")
-        << QMessageBox::Cancel << program::ErrorReportChoice::EndProgram;
+    QTest::newRow("Продолжить goes on")
+        << ReportAnswer::GoOnButton << program::ErrorReportChoice::GoOn;
+    QTest::newRow("Завершить программу ends the program")
+        << ReportAnswer::EndButton << program::ErrorReportChoice::EndProgram;
+    QTest::newRow("Escape goes on") << ReportAnswer::Escape << program::ErrorReportChoice::GoOn;
+    QTest::newRow("the close box goes on")
+        << ReportAnswer::CloseBox << program::ErrorReportChoice::GoOn;
 }
 
 void DialogsTest::errorReport() {
-    QFETCH(QMessageBox::StandardButton, button);
+    QFETCH(ReportAnswer, answer);
     QFETCH(program::ErrorReportChoice, choice);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
     QString text;
-    QMessageBox::StandardButtons buttons;
+    QStringList buttons;
     WhenOpens<QMessageBox>([&](QMessageBox& box) {
         icon = box.icon();
         title = box.windowTitle();
         text = box.text();
-        buttons = box.standardButtons();
-        box.button(button)->click();
+        for (const QAbstractButton* button : box.buttons()) {
+            buttons << button->text();
+        }
+        switch (answer) {
+        case ReportAnswer::GoOnButton:
+            box.button(QMessageBox::Ok)->click();
+            break;
+        case ReportAnswer::EndButton:
+            box.button(QMessageBox::Abort)->click();
+            break;
+        case ReportAnswer::Escape:
+            QTest::keyClick(&box, Qt::Key_Escape);
+            break;
+        case ReportAnswer::CloseBox:
+            box.close();
+            break;
+        }
     });
     const std::string report = program::ErrorReportText("Cannot open file");
     QCOMPARE(ShowErrorReport(nullptr, report), choice);
@@ -195,7 +217,8 @@ void DialogsTest::errorReport() {
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(title, QStringLiteral("ternak"));
     QCOMPARE(text, QString::fromStdString(report));
-    QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Завершить программу", "Продолжить"}));
 }
 
 void DialogsTest::fontDialogStartsFromFont_data() {

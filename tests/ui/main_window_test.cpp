@@ -557,7 +557,7 @@ private slots:
         QApplication::sendEvent(window.get(), &refused);
         QVERIFY(!refused.isAccepted());
         QVERIFY(report.Seen());
-        QVERIFY(report.Text().startsWith("ternak|\"x\" is an invalid integer.\n\nPress OK"));
+        QVERIFY(report.Text().startsWith("ternak|\"x\" is an invalid integer.\n\n«Продолжить»"));
         QVERIFY(!std::filesystem::exists(folder_->Path("ternak.dat")));
 
         table.Cells(ColDay, 1) = "5";
@@ -745,8 +745,8 @@ private slots:
         QVERIFY(!window->isVisible());
     }
 
-    // Cancel in the error report ends the program there: the process exits with status 1 before
-    // the close that would save, and the test run never reaches its totals.
+    // "Завершить программу" in the error report ends the program there: the process exits with
+    // status 1 before the close that would save, and the test run never reaches its totals.
     void cancelInTheErrorReportEndsTheProgramAtOnce() {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -771,9 +771,9 @@ private slots:
         auto window = StartedWindow();
         window->Program().Table().Cells(ColDay, 1) = "x";
         window->Program().Table().Cells(ColName, 1) = "bad";
-        ModalAnswer report(QMessageBox::Cancel);
+        ModalAnswer report(QMessageBox::Abort);
         window->close();
-        QFAIL("Cancel returned to the program");
+        QFAIL("Ending the program returned to the program");
     }
 
     // Another program's save (ternak-cli's, a script's) replaces the event file.
