@@ -556,8 +556,7 @@ TEST_F(WindowTest, AFailureIsReportedWithOkAndCancel) {
     EXPECT_EQ(report[0].title, "ternak");
     bool reported = false;
     for (const std::string& text : report[0].texts) {
-        reported = reported || text.ends_with("Press OK to ignore and risk data corruption.\n"
-                                              "Press Cancel to kill the program.");
+        reported = reported || text.ends_with("рядом с файлом событий.");
     }
     EXPECT_TRUE(reported);
     EXPECT_EQ(folder.Read("ternak.ini"), "");
