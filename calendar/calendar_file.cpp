@@ -40,7 +40,7 @@ CalendarReading ReadCalendarText(std::string_view text, std::string_view path, D
     if (SameInCapitals(first, "BEGIN:VCARD")) {
         return ReadVCards(text);
     }
-    throw Error(Quoted(std::string(path)) + " is neither a calendar nor an address book");
+    throw Error(MessageId::NeitherCalendarNorAddressBook, {std::string(path)});
 }
 
 } // namespace ternak

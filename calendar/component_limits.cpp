@@ -44,12 +44,12 @@ void RequireBoundedComponents(std::string_view text, std::string_view path) {
     const auto take = [&](const LineName& name) {
         if (name.Is("BEGIN")) {
             if (++depth > MaxComponentDepth) {
-                throw Error(Quoted(std::string(path)) + " nests its components deeper than " +
-                            std::to_string(MaxComponentDepth) + " levels");
+                throw Error(MessageId::ComponentsTooDeep,
+                            {std::string(path), std::to_string(MaxComponentDepth)});
             }
             if (++count > MaxComponentCount) {
-                throw Error(Quoted(std::string(path)) + " holds more than " +
-                            std::to_string(MaxComponentCount) + " components");
+                throw Error(MessageId::TooManyComponents,
+                            {std::string(path), std::to_string(MaxComponentCount)});
             }
         } else if (name.Is("END") && depth > 0) {
             --depth;

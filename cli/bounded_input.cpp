@@ -11,7 +11,7 @@ namespace ternak::cli {
 namespace {
 
 Error TooLarge(const std::string& path, std::uint64_t limit) {
-    return Error(Quoted(path) + " is larger than " + std::to_string(limit >> 20) + " MB");
+    return Error(MessageId::FileTooLarge, {path, std::to_string(limit >> 20)});
 }
 
 std::string ReadStandardInput(std::uint64_t limit) {
@@ -24,7 +24,7 @@ std::string ReadStandardInput(std::uint64_t limit) {
         bytes.append(chunk.data(), got);
     }
     if (std::ferror(stdin)) {
-        throw FileError("Unable to open file " + Quoted("-"));
+        throw FileError(MessageId::CannotOpenFile, {"-"});
     }
     return bytes;
 }

@@ -40,7 +40,7 @@ void Export(Session& session, const Arguments& args, std::ostream& out) {
         return;
     }
     if (IsOwnFile(session.Files(), path)) {
-        throw Error(Quoted(path) + " is one of the folder's own files");
+        throw Error(MessageId::OwnFile, {path});
     }
     WriteFileAtomically(path, ICalendarOfTable(session.Table(), session.Dates()));
 }
@@ -49,9 +49,8 @@ constexpr std::array CalendarCommandTable = {
     Command{"import", "FILE",
             "append the events of a calendar (.ics) or address book (.vcf); - reads standard input",
             1, 1, LockMode::Exclusive, Import},
-    Command{"export", "FILE",
-            "write the events as a calendar (.ics); - writes standard output", 1, 1,
-            LockMode::Shared, Export},
+    Command{"export", "FILE", "write the events as a calendar (.ics); - writes standard output", 1,
+            1, LockMode::Shared, Export},
 };
 
 } // namespace

@@ -8,7 +8,7 @@ namespace {
 
 // This build reads and writes no calendars: it has no iCalendar library.
 void Unavailable(const Arguments&, std::ostream&) {
-    throw Error("import and export are not available in this build of ternak-cli");
+    throw Error(MessageId::CalendarsUnavailable);
 }
 
 constexpr std::array CalendarCommandTable = {

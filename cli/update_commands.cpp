@@ -11,6 +11,7 @@
 #include <array>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 namespace ternak::cli {
 namespace {
@@ -79,7 +80,7 @@ void UpdateDesktop(Session& session, const Arguments& args, std::ostream& out) {
     environment.dotsPerInch = DotsPerInch;
     // What the window asks the user to mend in a message box ends the command here, before
     // anything is drawn: a script or cron job must not take it for an update that was made.
-    environment.showMessage = [](const std::string& message) { throw Error(message); };
+    environment.showMessage = [](const std::string& message) { throw std::runtime_error(message); };
     environment.installer = installer.get();
     environment.reportInstallFailure = [](std::string_view name, const std::string& why) {
         std::cerr << "wallpaper not installed (" << name << "): " << why << '\n';

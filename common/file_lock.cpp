@@ -1,9 +1,19 @@
 #include "common/file_lock.h"
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 namespace ternak {
+namespace {
+
+// The folder the lock file guards, as its path spells it, the last separator included.
+std::string FolderOf(const std::string& lockPath) {
+    const std::size_t separator = lockPath.find_last_of("/\\");
+    return separator == std::string::npos ? std::string() : lockPath.substr(0, separator + 1);
+}
+
+} // namespace
 
 FileLock::FileLock(const std::string& path, LockMode mode, std::chrono::milliseconds patience,
                    const LockWait& wait) {
@@ -19,12 +29,11 @@ FileLock::FileLock(const std::string& path, LockMode mode, std::chrono::millisec
          attempt = TryLock(handle, mode)) {
         if (attempt == Attempt::Failed) {
             Close(handle);
-            throw FileError("Unable to lock file " + Quoted(path));
+            throw FileError(MessageId::CannotLockFile, {path});
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             Close(handle);
-            throw LockTimeoutError("The files beside " + Quoted(path) +
-                                   " are in use by another ternak program; try again later");
+            throw LockTimeoutError(MessageId::FilesInUse, {path, FolderOf(path)});
         }
         if (wait) {
             wait(nap);

@@ -69,7 +69,7 @@ int OpenStandIn(const std::string& lockPath, LockMode mode) {
 } // namespace
 
 std::intptr_t FileLock::OpenLockFile(const std::string& path, LockMode mode) {
-    const FileError unlockable("Unable to lock file " + Quoted(path));
+    const FileError unlockable(MessageId::CannotLockFile, {path});
     int fd = mode == LockMode::Exclusive ? OpenNoWait(path, O_RDWR | O_CREAT) : -1;
     if (fd < 0 && errno != ELOOP) {
         // flock needs no write access: a lock file that another user made still serves.

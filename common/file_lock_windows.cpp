@@ -17,13 +17,13 @@ std::intptr_t FileLock::OpenLockFile(const std::string& path, LockMode mode) {
         const bool folder =
             attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (folder || mode == LockMode::Exclusive) {
-            throw FileError("Unable to lock file " + Quoted(path));
+            throw FileError(MessageId::CannotLockFile, {path});
         }
         return NoHandle;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
-        throw FileError("Unable to lock file " + Quoted(path));
+        throw FileError(MessageId::CannotLockFile, {path});
     }
     return reinterpret_cast<std::intptr_t>(file);
 }

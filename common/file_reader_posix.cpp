@@ -17,7 +17,7 @@ std::int64_t ModifiedOf(const struct stat& info) {
 } // namespace
 
 FileReader::FileReader(const std::string& path) : path_(path) {
-    const FileError openError("Unable to open file " + Quoted(path));
+    const FileError openError(MessageId::CannotOpenFile, {path});
     const std::filesystem::path native = FsPath(path);
     // Looked at before it is opened: opening a device may already do something. Without O_NONBLOCK
     // opening a FIFO waits for a writer; the check after opening covers a swap in between.

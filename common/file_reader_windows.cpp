@@ -27,7 +27,7 @@ bool SizeAndModified(HANDLE file, std::uint64_t& size, std::int64_t& modified) {
 } // namespace
 
 FileReader::FileReader(const std::string& path) : path_(path) {
-    const FileError openError("Unable to open file " + Quoted(path));
+    const FileError openError(MessageId::CannotOpenFile, {path});
     if (path.empty()) {
         throw openError;
     }

@@ -43,8 +43,7 @@ fs::path ReplacedPath(const std::string& path) {
     std::error_code ec;
     for (int link = 0; link < MaxLinks && fs::is_symlink(target, ec); ++link) {
         if (!MayWriteThroughLink(target)) {
-            throw FileError("Unable to create file " + Quoted(path) + ": the link " +
-                            Quoted(target.string()) + " belongs to another user");
+            throw FileError(MessageId::LinkOfAnotherUser, {path, target.string()});
         }
         const fs::path next = fs::read_symlink(target, ec);
         if (ec) {
@@ -68,7 +67,7 @@ std::string ReadWholeFile(const FileReader& file) {
     // One read of the whole size: wallpapers run to a hundred megabytes.
     std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
     if (!file.ReadAt(0, bytes.data(), bytes.size())) {
-        throw FileError("Unable to open file " + Quoted(file.Path()));
+        throw FileError(MessageId::CannotOpenFile, {file.Path()});
     }
     return bytes;
 }
@@ -96,7 +95,7 @@ void CreateFolders(const std::string& folder) {
             fs::permissions(*at, fs::perms::owner_all, fs::perm_options::replace, ec);
         }
         if (ec) {
-            throw FileError("Could not create directory " + Quoted(folder));
+            throw FileError(MessageId::CannotCreateFolder, {folder});
         }
     }
 }
@@ -107,13 +106,13 @@ void ContentPatcher::WriteAt(std::uint64_t offset, std::span<const std::string_v
         end += piece.size();
     }
     if (offset > contentSize_ || end > contentSize_) {
-        throw Error("A patch reaches beyond the end of the file's content");
+        throw Error(MessageId::PatchBeyondEnd);
     }
     Write(offset, pieces);
 }
 
 FileError SourceChangedError(const FileReader& source) {
-    return FileError(Quoted(source.Path()) + " changed while it was read");
+    return FileError(MessageId::ChangedWhileRead, {source.Path()});
 }
 
 std::string ContentInMemory(const CopiedContent& content) {

@@ -134,7 +134,7 @@ void WriteInPlace(const fs::path& target, std::span<const std::string_view> piec
     const bool written = HasRoom(fd, size) && WriteAll(fd, pieces) && ftruncate(fd, size) == 0 &&
                          (!durable || fsync(fd) == 0);
     if (close(fd) != 0 || !written) {
-        throw FileError("Stream write error");
+        throw FileError(MessageId::StreamWriteError);
     }
 }
 
@@ -209,11 +209,11 @@ bool PutInPlace(const TempFile& temp, const Target& target, bool durable,
                 const FileError& createError) {
     if (durable && fsync(temp.fd) != 0) {
         temp.Discard();
-        throw FileError("Stream write error");
+        throw FileError(MessageId::StreamWriteError);
     }
     if (close(temp.fd) != 0) {
         unlink(temp.path.c_str());
-        throw FileError("Stream write error");
+        throw FileError(MessageId::StreamWriteError);
     }
     if (rename(temp.path.c_str(), target.path.c_str()) != 0) {
         const int error = errno;
@@ -321,9 +321,9 @@ public:
         case CopyEnd::SourceEnded:
             throw SourceChangedError(content_.source);
         case CopyEnd::SourceUnreadable:
-            throw FileError("Unable to open file " + Quoted(content_.source.Path()));
+            throw FileError(MessageId::CannotOpenFile, {content_.source.Path()});
         case CopyEnd::WriteFailed:
-            throw FileError("Stream write error");
+            throw FileError(MessageId::StreamWriteError);
         }
     }
 
@@ -349,7 +349,7 @@ private:
     void Write(std::uint64_t offset, std::span<const std::string_view> pieces) override {
         copy_.Finish();
         if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 || !WriteAll(fd_, pieces)) {
-            throw FileError("Stream write error");
+            throw FileError(MessageId::StreamWriteError);
         }
     }
 
@@ -367,7 +367,7 @@ struct Replacement {
 };
 
 Replacement StartReplacement(const std::string& path, Durability durability) {
-    FileError createError("Unable to create file " + Quoted(path));
+    FileError createError(MessageId::CannotCreateFile, {path});
     Target target = ReplaceableTarget(path, createError);
     std::optional<TempFile> temp = CreateTemp(target, createError);
     return {std::move(createError), durability == Durability::Durable, std::move(target),
@@ -397,7 +397,7 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
     }
     if (!WriteAll(temp->fd, pieces)) {
         temp->Discard();
-        throw FileError("Stream write error");
+        throw FileError(MessageId::StreamWriteError);
     }
     if (!PutInPlace(*temp, target, durable, createError)) {
         unlink(temp->path.c_str());

@@ -72,7 +72,7 @@ void WriteInPlace(const fs::path& target, std::span<const std::string_view> piec
     const bool written = room && MoveTo(file, 0) && WriteAll(file, pieces) && SetEndOfFile(file) &&
                          (!durable || FlushFileBuffers(file));
     if (!CloseHandle(file) || !written) {
-        throw FileError("Stream write error");
+        throw FileError(MessageId::StreamWriteError);
     }
 }
 
@@ -81,7 +81,7 @@ void WriteInPlace(const fs::path& target, std::span<const std::string_view> piec
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces,
                          Durability durability) {
     const bool durable = durability == Durability::Durable;
-    const FileError createError("Unable to create file " + Quoted(path));
+    const FileError createError(MessageId::CannotCreateFile, {path});
     if (path.empty()) {
         throw createError;
     }
@@ -107,7 +107,7 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
     const bool written = WriteAll(file, pieces) && (!durable || FlushFileBuffers(file));
     if (!CloseHandle(file) || !written) {
         DeleteFileW(tempPath.c_str());
-        throw FileError("Stream write error");
+        throw FileError(MessageId::StreamWriteError);
     }
     if (!MoveFileExW(tempPath.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -44,7 +44,7 @@ std::optional<BmpLayout> SimpleLayout(const std::array<char, HeadersSize>& bytes
 }
 
 Error Incomplete(const FileReader& file) {
-    return Error(Quoted(file.Path()) + " is not a complete BMP picture");
+    return Error(MessageId::IncompleteBmp, {file.Path()});
 }
 
 } // namespace
@@ -69,7 +69,7 @@ Picture ReadBmpRows(const FileReader& file, const BmpLayout& layout, int first, 
     try {
         picture.emplace(layout.width, count, layout.bitsPerPixel, first, layout.height);
     } catch (const Error&) {
-        throw Error(Quoted(file.Path()) + " is too large a picture");
+        throw Error(MessageId::PictureTooLarge, {file.Path()});
     }
     for (int y = 0; y < count; ++y) {
         const int row = first + y;

@@ -26,25 +26,23 @@ struct RowLayout {
     std::uint32_t imageSize;  // all rows
 };
 
-std::string SizeText(int width, int height) {
-    return std::to_string(width) + " x " + std::to_string(height);
+std::vector<std::string> SizeTexts(int width, int height) {
+    return {std::to_string(width), std::to_string(height)};
 }
 
 RowLayout CheckedLayout(int width, int height, int bitsPerPixel) {
     if (bitsPerPixel != 24 && bitsPerPixel != 32) {
-        throw Error("A BMP picture needs 24 or 32 bits per pixel, not " +
-                    std::to_string(bitsPerPixel));
+        throw Error(MessageId::BmpBitsPerPixel, {std::to_string(bitsPerPixel)});
     }
     if (width <= 0 || height <= 0) {
-        throw Error("A BMP picture needs at least one pixel, not " + SizeText(width, height));
+        throw Error(MessageId::BmpWithoutPixels, SizeTexts(width, height));
     }
     // 64-bit sums cannot overflow here: a row is at most 4 * INT_MAX bytes.
     const std::uint64_t pixelBytes = std::uint64_t(width) * (bitsPerPixel / 8);
     const std::uint64_t rowSize = (pixelBytes + 3) / 4 * 4;
     const std::uint64_t maxImageSize = std::numeric_limits<std::uint32_t>::max() - kPixelDataOffset;
     if (rowSize > maxImageSize / std::uint64_t(height)) {
-        throw Error("A picture of " + SizeText(width, height) +
-                    " pixels is too large for a BMP file");
+        throw Error(MessageId::TooLargeForBmp, SizeTexts(width, height));
     }
     return {std::uint32_t(pixelBytes), std::uint32_t(rowSize),
             std::uint32_t(rowSize * std::uint64_t(height))};
@@ -54,8 +52,7 @@ RowLayout CheckedLayout(const PixelRows& pixels) {
     const RowLayout layout = CheckedLayout(pixels.width, pixels.height, pixels.bitsPerPixel);
     if (pixels.topRow == nullptr || pixels.bytesPerLine < 0 ||
         std::uint64_t(pixels.bytesPerLine) < layout.pixelBytes) {
-        throw Error("The pixel rows do not hold a picture of " +
-                    SizeText(pixels.width, pixels.height) + " pixels");
+        throw Error(MessageId::PixelRowsMismatch, SizeTexts(pixels.width, pixels.height));
     }
     return layout;
 }

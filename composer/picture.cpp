@@ -10,9 +10,8 @@
 namespace ternak {
 namespace {
 
-std::string SizeText(int width, int height, int bitsPerPixel) {
-    return std::to_string(width) + " x " + std::to_string(height) + " pixels of " +
-           std::to_string(bitsPerPixel) + " bits";
+std::vector<std::string> SizeTexts(int width, int height, int bitsPerPixel) {
+    return {std::to_string(width), std::to_string(height), std::to_string(bitsPerPixel)};
 }
 
 // Any int width and height times four bytes then fits a size.
@@ -25,18 +24,18 @@ Picture::Picture(int width, int height, int bitsPerPixel)
 
 Picture::Picture(int width, int height, int bitsPerPixel, int firstRow, int fullHeight) {
     if (width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) {
-        throw Error("No picture can have " + SizeText(width, height, bitsPerPixel));
+        throw Error(MessageId::ImpossiblePicture, SizeTexts(width, height, bitsPerPixel));
     }
     if (firstRow < 0 || fullHeight - firstRow < height) {
-        throw Error("Rows " + std::to_string(firstRow) + " to " +
-                    std::to_string(std::int64_t{firstRow} + height - 1) + " are no band of " +
-                    std::to_string(fullHeight) + " rows");
+        throw Error(MessageId::NoBandOfPicture,
+                    {std::to_string(firstRow), std::to_string(std::int64_t{firstRow} + height - 1),
+                     std::to_string(fullHeight)});
     }
     const std::uint64_t stride = (std::uint64_t(width) * std::uint64_t(bitsPerPixel) + 31) / 32 * 4;
     const std::size_t size = std::size_t(stride) * std::size_t(height);
     void* bytes = platform::AllocateLargeBuffer(size);
     if (bytes == nullptr) {
-        throw Error("Not enough memory for a picture of " + SizeText(width, height, bitsPerPixel));
+        throw Error(MessageId::NoMemoryForPicture, SizeTexts(width, height, bitsPerPixel));
     }
     width_ = width;
     height_ = height;

@@ -20,7 +20,7 @@ UpdateOutcome RunUpdateCycle(EventTable& table, const Settings& settings,
         return outcome;
     }
     if (environment.painter == nullptr || environment.decoder == nullptr) {
-        throw Error("The update was given no painter or no picture decoder");
+        throw Error(MessageId::UpdateWithoutDrawing);
     }
     // The working picture lives for this update only. A BMP file that the output can copy is not
     // loaded at all.

@@ -153,8 +153,8 @@ DateParts SplitDate(Date date) {
 
 Date MakeDate(std::uint16_t y, std::uint16_t m, std::uint16_t d) {
     if (!IsValidDate(y, m, d)) {
-        throw ConversionError(std::to_string(y) + "-" + std::to_string(m) + "-" +
-                              std::to_string(d) + " is not a valid date specification");
+        throw ConversionError(MessageId::InvalidDateSpecification,
+                              {std::to_string(y), std::to_string(m), std::to_string(d)});
     }
     return Date(year(y), month(m), day(d));
 }
@@ -239,11 +239,11 @@ Date ParseDateText(std::string_view text, const DateFormat& format, Date today) 
     case ParseFailure::None:
         return result;
     case ParseFailure::Format:
-        throw ConversionError(Quoted(std::string(text)) + " is not a valid date format");
+        throw ConversionError(MessageId::InvalidDateFormat, {std::string(text)});
     case ParseFailure::InvalidDate:
         break;
     }
-    throw ConversionError("Invalid date");
+    throw ConversionError(MessageId::InvalidDate);
 }
 
 bool TryParseDateText(std::string_view text, const DateFormat& format, Date today, Date& result) {

@@ -9,7 +9,7 @@ namespace ternak {
 namespace {
 
 IndexError OutOfRange() {
-    return IndexError("Grid index out of range.");
+    return IndexError(MessageId::GridIndexOutOfRange);
 }
 
 } // namespace

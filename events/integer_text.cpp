@@ -43,7 +43,7 @@ bool ParseMagnitude(std::string_view digits, unsigned base, std::uint64_t limit,
 
 std::int32_t ParseInteger(std::string_view text) {
     const auto invalid = [&] {
-        return ConversionError(Quoted(std::string(text)) + " is an invalid integer");
+        return ConversionError(MessageId::InvalidInteger, {std::string(text)});
     };
     std::string_view rest = text;
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) {

@@ -28,7 +28,7 @@ std::string_view Trimmed(std::string_view text) {
 
 void InsertEventRow(EventTable& table, int r) {
     if (r < 1) {
-        throw IndexError("Grid index out of range.");
+        throw IndexError(MessageId::GridIndexOutOfRange);
     }
     table.InsertRow(r);
 }

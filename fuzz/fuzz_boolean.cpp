@@ -19,7 +19,7 @@ std::optional<bool> Parsed(std::string_view text) {
     try {
         return ParseBoolean(text);
     } catch (const ConversionError& error) {
-        Require(SaysMessage(error, Quoted(std::string(text)) + " is not a valid boolean."),
+        Require(SaysMessage(error, "\"" + std::string(text) + "\" is not a valid boolean."),
                 "ParseBoolean quotes the text it rejects");
         return std::nullopt;
     }

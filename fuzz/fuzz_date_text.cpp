@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ConversionError& error) {
         parsed = false;
         Require(SaysMessage(error, "Invalid date") ||
-                    SaysMessage(error, Quoted(std::string(text)) + " is not a valid date format"),
+                    SaysMessage(error, "\"" + std::string(text) + "\" is not a valid date format"),
                 "ParseDateText says why it failed");
     }
     Date tried;

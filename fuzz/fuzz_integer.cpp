@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         value = ParseInteger(text);
     } catch (const ConversionError& error) {
-        Require(SaysMessage(error, Quoted(std::string(text)) + " is an invalid integer"),
+        Require(SaysMessage(error, "\"" + std::string(text) + "\" is an invalid integer"),
                 "ParseInteger quotes the text it rejects");
     }
     Require(value == ReferenceValue(text), "ParseInteger agrees with std::from_chars");

@@ -27,14 +27,14 @@ void EnableAutostart(const std::string& program) {
     const auto bytes = static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t));
     if (RegSetKeyValueW(HKEY_CURRENT_USER, RunKey, ValueName, REG_SZ, command.c_str(), bytes) !=
         ERROR_SUCCESS) {
-        throw FileError("Failed to set data for value " + Quoted("ternak"));
+        throw FileError(MessageId::CannotSetRegistryValue, {"ternak"});
     }
 }
 
 void DisableAutostart() {
     const LSTATUS status = RegDeleteKeyValueW(HKEY_CURRENT_USER, RunKey, ValueName);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-        throw FileError("Failed to delete value " + Quoted("ternak"));
+        throw FileError(MessageId::CannotDeleteRegistryValue, {"ternak"});
     }
 }
 

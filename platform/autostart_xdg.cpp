@@ -79,7 +79,7 @@ void DisableAutostart() {
     std::error_code ec;
     std::filesystem::remove(FsPath(AutostartEntryPath()), ec);
     if (ec) {
-        throw FileError("Unable to remove file " + Quoted(AutostartEntryPath()));
+        throw FileError(MessageId::CannotRemoveFile, {AutostartEntryPath()});
     }
 }
 

@@ -50,8 +50,7 @@ void XfceWallpaperInstaller::Install(const std::string& picturePath) {
         found = true;
     }
     if (!found) {
-        throw Error("The command \"xfconf-query\" lists no backdrop picture in the channel " +
-                    Quoted(channel));
+        throw Error(MessageId::XfconfWithoutBackdrop, {channel});
     }
 }
 
@@ -64,8 +63,7 @@ std::string_view SwayWallpaperInstaller::Name() const {
 void SwayWallpaperInstaller::Install(const std::string& picturePath) {
     const std::string picture = AlternatingCopy(picturePath);
     if (!PlainForSway(picture)) {
-        throw Error("sway cannot be given the picture " + Quoted(picture) +
-                    " safely; an output path of letters, digits and / . _ - + @ can");
+        throw Error(MessageId::UnsafeSwayPath, {picture});
     }
     RunDesktopCommand("swaymsg", {"output", "*", "bg", picture, "tile"});
 }

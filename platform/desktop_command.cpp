@@ -26,24 +26,21 @@ std::string RunDesktopCommand(const std::string& program,
     }
     QProcess process;
     process.start(QString::fromStdString(program), qtArguments, QIODevice::ReadOnly);
-    const auto failure = [&](const std::string& why) {
-        return Error("The command " + Quoted(program) + " " + why);
-    };
     if (!process.waitForStarted(kTimeoutMs)) {
-        throw failure("could not be started: " + process.errorString().toStdString());
+        throw Error(MessageId::CommandNotStarted, {program, process.errorString().toStdString()});
     }
     if (!process.waitForFinished(kTimeoutMs)) {
         process.kill();
         process.waitForFinished();
-        throw failure("did not finish within " + std::to_string(kTimeoutMs / 1000) + " seconds");
+        throw Error(MessageId::CommandTimedOut, {program, std::to_string(kTimeoutMs / 1000)});
     }
     if (process.exitStatus() != QProcess::NormalExit) {
-        throw failure("crashed");
+        throw Error(MessageId::CommandCrashed, {program});
     }
     if (process.exitCode() != 0) {
         const std::string said = Trimmed(process.readAllStandardError());
-        throw failure("failed with exit status " + std::to_string(process.exitCode()) +
-                      (said.empty() ? "" : ": " + said));
+        throw Error(MessageId::CommandFailed,
+                    {program, std::to_string(process.exitCode()), said.empty() ? "" : ": " + said});
     }
     return process.readAllStandardOutput().toStdString();
 }

@@ -50,8 +50,7 @@ OwnedSchema InstalledSchema(const std::string& id) {
     OwnedSchema schema(source != nullptr ? g_settings_schema_source_lookup(source, id.c_str(), TRUE)
                                          : nullptr);
     if (!schema) {
-        throw Error("The desktop's wallpaper setting cannot be changed: the settings schema " +
-                    Quoted(id) + " is not installed");
+        throw Error(MessageId::SchemaMissing, {id});
     }
     return schema;
 }
@@ -62,7 +61,7 @@ std::string KeyValue(Form form, const std::string& path) {
     }
     const OwnedText uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
     if (!uri) {
-        throw Error("The picture " + Quoted(path) + " cannot be named by a file URI");
+        throw Error(MessageId::NoFileUri, {path});
     }
     return uri.get();
 }
@@ -85,11 +84,10 @@ void GSettingsWallpaperInstaller::Install(const std::string& picturePath) {
     // Everything is checked before the desktop is told anything.
     const auto check = [&](const std::string& key) {
         if (!has(key)) {
-            throw Error("The settings schema " + Quoted(schema_.id) + " has no key " + Quoted(key));
+            throw Error(MessageId::SchemaKeyMissing, {schema_.id, key});
         }
         if (!g_settings_is_writable(settings.get(), key.c_str())) {
-            throw Error("The desktop's setting " + Quoted(key) + " of " + Quoted(schema_.id) +
-                        " is locked");
+            throw Error(MessageId::SettingLocked, {key, schema_.id});
         }
     };
     check(kOptionsKey);

@@ -51,15 +51,14 @@ void KdeWallpaperInstaller::Install(const std::string& picturePath) {
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        throw Error("Plasma cannot be told of the wallpaper: no D-Bus session bus (" +
-                    bus.lastError().message().toStdString() + ")");
+        throw Error(MessageId::PlasmaWithoutBus, {bus.lastError().message().toStdString()});
     }
     QDBusMessage call = QDBusMessage::createMethodCall("org.kde.plasmashell", "/PlasmaShell",
                                                        "org.kde.PlasmaShell", "evaluateScript");
     call << Script(url);
     const QDBusMessage reply = bus.call(call, QDBus::Block, kTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        throw Error("Plasma did not take the wallpaper: " + reply.errorMessage().toStdString());
+        throw Error(MessageId::PlasmaRefused, {reply.errorMessage().toStdString()});
     }
 }
 

@@ -8,7 +8,7 @@
 namespace ternak::platform {
 
 RgbPicture ReadPictureFile(const std::string& path) {
-    const auto unreadable = [&] { return Error("Cannot read the picture " + Quoted(path)); };
+    const auto unreadable = [&] { return Error(MessageId::UnreadablePicture, {path}); };
     // Read by the program's own reader, which refuses a FIFO or a device instead of waiting on it.
     std::string bytes;
     try {

@@ -20,19 +20,19 @@ constexpr int AllocationLimitMegabytes = 2048;
 constexpr qint64 MaxPixels = qint64{32768} * 32768;
 
 Error TooLarge(const std::string& path) {
-    return Error(Quoted(path) + " is too large a picture");
+    return Error(MessageId::PictureTooLarge, {path});
 }
 
 QImage Read(QImageReader& reader, std::string_view extension, const std::string& path) {
     reader.setAllocationLimit(AllocationLimitMegabytes);
     if (extension.empty()) {
         if (!reader.canRead()) {
-            throw Error("Unknown picture format");
+            throw Error(MessageId::UnknownPictureFormat);
         }
     } else {
         const QByteArray format(extension.data(), static_cast<qsizetype>(extension.size()));
         if (!QImageReader::supportedImageFormats().contains(format)) {
-            throw Error("Unknown picture extension");
+            throw Error(MessageId::UnknownPictureExtension);
         }
         reader.setFormat(format);
         reader.setDecideFormatFromContent(false);
@@ -43,7 +43,7 @@ QImage Read(QImageReader& reader, std::string_view extension, const std::string&
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        throw Error(Quoted(path) + ": " + reader.errorString().toStdString());
+        throw Error(MessageId::PictureDecoderFailed, {path, reader.errorString().toStdString()});
     }
     return image;
 }

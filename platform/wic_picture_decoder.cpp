@@ -23,15 +23,16 @@ constexpr std::uint64_t MaxPixels = std::uint64_t{32768} * 32768;
 constexpr std::uint64_t RowsPartBytes = std::uint64_t{64} << 20;
 
 Error TooLarge(const std::string& path) {
-    return Error(Quoted(path) + " is too large a picture");
+    return Error(MessageId::PictureTooLarge, {path});
 }
 
 Error Unreadable(const std::string& path) {
-    return Error(Quoted(path) + ": Unable to read image data");
+    return Error(MessageId::UnreadablePictureData, {path});
 }
 
 Error UnknownFormat(std::string_view extension) {
-    return Error(extension.empty() ? "Unknown picture format" : "Unknown picture extension");
+    return Error(extension.empty() ? MessageId::UnknownPictureFormat
+                                   : MessageId::UnknownPictureExtension);
 }
 
 // COM on the calling thread for as long as the decoder works, unless the thread had it already.

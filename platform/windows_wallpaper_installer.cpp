@@ -19,7 +19,7 @@ void SetTileWallpaper() {
         RegCloseKey(key);
     }
     if (status != ERROR_SUCCESS) {
-        throw Error("Failed to set data for value " + Quoted("TileWallpaper"));
+        throw Error(MessageId::CannotSetRegistryValue, {"TileWallpaper"});
     }
 }
 

@@ -53,7 +53,7 @@ void ThrowOnError(Display* display, unsigned char error) {
     }
     char text[256];
     XGetErrorText(display, error, text, sizeof text);
-    throw Error(std::string("The X server refused the wallpaper: ") + text);
+    throw Error(MessageId::XServerRefused, {text});
 }
 
 struct DisplayCloser {
@@ -71,7 +71,7 @@ struct ImageDestroyer {
 RgbPicture LoadPicture(const std::string& path) {
     RgbPicture picture = ReadPictureFile(path);
     if (picture.width > kLargestPixmapSide || picture.height > kLargestPixmapSide) {
-        throw Error("The picture " + Quoted(path) + " is too large for the X display");
+        throw Error(MessageId::TooLargeForX, {path});
     }
     return picture;
 }
@@ -86,8 +86,7 @@ public:
         if (visual->c_class != TrueColor || (depth != 24 && depth != 32) ||
             !isByte(visual->red_mask) || !isByte(visual->green_mask) ||
             !isByte(visual->blue_mask)) {
-            throw Error("The X screen's colour format is not supported: the wallpaper needs 24- "
-                        "or 32-bit true colour");
+            throw Error(MessageId::XColourFormat);
         }
         redShift_ = std::countr_zero(visual->red_mask);
         greenShift_ = std::countr_zero(visual->green_mask);
@@ -121,7 +120,7 @@ Pixmap UploadPicture(Display* display, int screen, const RgbPicture& picture) {
     const std::unique_ptr<XImage, ImageDestroyer> image(
         XCreateImage(display, visual, depth, ZPixmap, 0, nullptr, width, height, 32, 0));
     if (!image) {
-        throw Error("Cannot prepare the picture for the X display");
+        throw Error(MessageId::XPictureUnprepared);
     }
     std::vector<char> pixels(static_cast<std::size_t>(image->bytes_per_line) * height);
     image->data = pixels.data();
@@ -190,7 +189,7 @@ void X11WallpaperInstaller::Install(const std::string& picturePath) {
     ErrorTrap trap;
     const std::unique_ptr<Display, DisplayCloser> connection(XOpenDisplay(nullptr));
     if (!connection) {
-        throw Error("Cannot open the X display");
+        throw Error(MessageId::XDisplayUnopened);
     }
     Display* display = connection.get();
     const int screen = DefaultScreen(display);

@@ -18,7 +18,7 @@ std::optional<std::string> NextStartNotice::Take() const {
     std::string text = ReadWholeFile(path_);
     std::error_code ec;
     if (!std::filesystem::remove(FsPath(path_), ec)) {
-        throw FileError("Unable to remove file " + Quoted(path_));
+        throw FileError(MessageId::CannotRemoveFile, {path_});
     }
     return text;
 }

@@ -37,9 +37,9 @@ std::string WindowEventsBackupNotice(const std::string& backup) {
 constexpr std::string_view UnkeptWindowEventsNotice =
     "События из окна не удалось сохранить в резервный файл.";
 
-std::string LockTimeoutMessage(const std::string& folder) {
-    return "Файлы в папке " + folder +
-           " заняты другой программой ternak. Попробуйте ещё раз немного позже";
+// Where a conversion stopped, as the grid shows it: "Строка 3, «за ...(дн)»: ".
+std::string CellPlaceText(int row, int column) {
+    return "Строка " + std::to_string(row) + ", «" + std::string(HeaderTexts.at(column)) + "»: ";
 }
 
 std::string SessionEndFailureNotice(std::string failure) {
@@ -63,11 +63,20 @@ FileLock ReminderProgram::LockFiles(LockMode mode) const {
     return files_.Lock(mode, environment_.lockPatience, environment_.waitHandlingEvents);
 }
 
-bool ReminderProgram::Report(const std::exception& failure) {
-    const std::string message = dynamic_cast<const LockTimeoutError*>(&failure) != nullptr
-                                    ? LockTimeoutMessage(files_.AppDir())
-                                    : FailureMessage(failure);
+bool ReminderProgram::Report(const std::exception& failure, std::optional<int> failingCellFrom) {
+    std::string message = FailureMessage(failure, Language::Russian);
+    std::optional<CellPosition> cell;
+    if (failingCellFrom && dynamic_cast<const ConversionError*>(&failure) != nullptr) {
+        cell = FailingCell(table_, Dates(), failure.what(), *failingCellFrom);
+        if (cell) {
+            message.insert(0, CellPlaceText(cell->row, cell->column));
+        }
+    }
     if (screen_.ReportError(ErrorReportText(message)) == ErrorReportChoice::GoOn) {
+        // The user sees where the work stopped, to correct the cell.
+        if (cell) {
+            screen_.SelectCell(cell->row, cell->column);
+        }
         return true;
     }
     KeepEditedEventsAside();
@@ -95,14 +104,7 @@ bool ReminderProgram::ChangeTable(const std::function<void()>& step,
         step();
     } catch (const std::exception& failure) {
         screen_.RefreshGrid();
-        if (Report(failure) && failingCellFrom &&
-            dynamic_cast<const ConversionError*>(&failure) != nullptr) {
-            // The user sees where the work stopped, to correct the cell.
-            if (const std::optional<CellPosition> cell =
-                    FailingCell(table_, Dates(), failure.what(), *failingCellFrom)) {
-                screen_.SelectCell(cell->row, cell->column);
-            }
-        }
+        Report(failure, failingCellFrom);
         return false;
     }
     screen_.RefreshGrid();
@@ -251,7 +253,7 @@ void ReminderProgram::SessionEnding() {
         notices = BackupNotices(backups);
         Saved();
     } catch (const std::exception& failure) {
-        notices.push_back(SessionEndFailureNotice(FailureMessage(failure)));
+        notices.push_back(SessionEndFailureNotice(FailureMessage(failure, Language::Russian)));
         try {
             backups.windowEvents = files_.KeepEventsAside(table_, Dates());
         } catch (const std::exception&) {

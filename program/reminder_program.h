@@ -157,8 +157,9 @@ private:
     // the report, looked for in that row first. True when the step went through.
     bool ChangeTable(const std::function<void()>& step,
                      std::optional<int> failingCellFrom = std::nullopt);
-    // False when the user chose to end the program.
-    bool Report(const std::exception& failure);
+    // False when the user chose to end the program. A conversion that failed in a cell is told
+    // of with the cell's place, looked for from `failingCellFrom` on, and the cell is selected.
+    bool Report(const std::exception& failure, std::optional<int> failingCellFrom = std::nullopt);
     // Before the program ends without saving, the edited events go into a backup the user is
     // told of.
     void KeepEditedEventsAside();

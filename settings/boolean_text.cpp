@@ -75,7 +75,7 @@ bool ParseBoolean(std::string_view text) {
     if (upper == "TRUE" || upper == "FALSE") {
         return upper == "TRUE";
     }
-    throw ConversionError(Quoted(std::string(text)) + " is not a valid boolean.");
+    throw ConversionError(MessageId::InvalidBoolean, {std::string(text)});
 }
 
 } // namespace ternak

@@ -1,60 +1,17 @@
 #include "winui/calendar_dialog.h"
 
+#include "winui/dialog_template.h"
+
 #include <algorithm>
+#include <commctrl.h>
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include <commctrl.h>
 
 namespace ternak::winui {
 namespace {
 
 constexpr int CalendarId = 1000;
-
-// A dialog template in memory: the calendar and the two buttons, laid out once the calendar tells
-// its size.
-class DialogTemplate {
-public:
-    explicit DialogTemplate(std::wstring_view title) {
-        Align();
-        const DLGTEMPLATE head{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT |
-                                   DS_CENTER,
-                               0, 3, 0, 0, 200, 150};
-        Append(&head, sizeof head);
-        Word(0); // no menu
-        Word(0); // the standard dialog class
-        Text(title);
-        Word(8);
-        Text(L"MS Shell Dlg");
-    }
-
-    void Item(DWORD style, int id, std::wstring_view windowClass, std::wstring_view text) {
-        Align();
-        const DLGITEMTEMPLATE item{style | WS_CHILD | WS_VISIBLE, 0, 0, 0, 10, 10,
-                                   static_cast<WORD>(id)};
-        Append(&item, sizeof item);
-        Text(windowClass);
-        Text(text);
-        Word(0); // no creation data
-    }
-
-    const DLGTEMPLATE* Data() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
-
-private:
-    void Append(const void* data, std::size_t size) {
-        const auto* first = static_cast<const std::uint8_t*>(data);
-        bytes_.insert(bytes_.end(), first, first + size);
-    }
-    void Word(WORD value) { Append(&value, sizeof value); }
-    void Text(std::wstring_view text) {
-        Append(text.data(), text.size() * sizeof(wchar_t));
-        Word(0);
-    }
-    void Align() { bytes_.resize((bytes_.size() + 3) & ~std::size_t{3}); }
-
-    std::vector<std::uint8_t> bytes_;
-};
 
 SYSTEMTIME SystemTimeOf(Date date) {
     SYSTEMTIME time{};

@@ -23,13 +23,6 @@ constexpr std::array<COLORREF, 16> DesignCustomColors = {
 
 } // namespace
 
-program::ErrorReportChoice ShowErrorReport(HWND owner, const std::string& text) {
-    const int answer = MessageBoxW(owner, WideFromUtf8(text).c_str(), ProgramName,
-                                   MB_OKCANCEL | MB_ICONERROR);
-    return answer == IDCANCEL ? program::ErrorReportChoice::EndProgram
-                              : program::ErrorReportChoice::GoOn;
-}
-
 bool AskYesNo(HWND owner, const std::string& caption, const std::string& text) {
     return MessageBoxW(owner, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(),
                        MB_YESNO | MB_ICONQUESTION) == IDYES;

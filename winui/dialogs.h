@@ -12,8 +12,6 @@
 
 namespace ternak::winui {
 
-// The system's standard error report: the text with the error icon, OK and Cancel.
-program::ErrorReportChoice ShowErrorReport(HWND owner, const std::string& text);
 // A question box with Yes and No; true for Yes.
 bool AskYesNo(HWND owner, const std::string& caption, const std::string& text);
 // A message titled with the program's name.

@@ -3,6 +3,7 @@
 #include "platform/windows_text.h"
 #include "winui/calendar_dialog.h"
 #include "winui/control_ids.h"
+#include "winui/error_report.h"
 #include "winui/program_icon.h"
 #include "winui/site_link.h"
 #include "winui/window_text.h"

@@ -320,12 +320,12 @@ TEST(WriteFileAtomically, WhatAPatchRaisesEndsTheWriteAndTheOldFileStays) {
     TempFolder folder;
     FileReader source(folder.Write("source", "0123456789"));
     const std::string path = folder.Write("out", "old");
-    const auto failing = [](ContentPatcher&) { throw Error("no font"); };
+    const auto failing = [](ContentPatcher&) { throw Error(MessageId::UnknownPictureFormat); };
     try {
         WriteFileAtomically(path, CopiedContent{"", source, 0, 10, failing});
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
-        EXPECT_STREQ(error.what(), "no font");
+        EXPECT_EQ(error.Said().id, MessageId::UnknownPictureFormat);
     }
     EXPECT_EQ(folder.Read("out"), "old");
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"out", "source"}));

@@ -25,8 +25,8 @@ class RecordingInstaller : public platform::WallpaperInstaller {
 public:
     std::string_view Name() const override { return "recording"; }
     void Install(const std::string& picturePath) override {
-        if (!refusal.empty()) {
-            throw Error(refusal);
+        if (refuses) {
+            throw Error(MessageId::XDisplayUnopened);
         }
         installed.push_back(picturePath);
         std::ifstream in(picturePath, std::ios::binary);
@@ -34,7 +34,7 @@ public:
     }
     std::vector<std::string> installed;
     std::string bytesSeen;
-    std::string refusal; // when set, the desktop refuses with this
+    bool refuses = false;
 };
 
 class UpdateCycleTest : public ::testing::Test {
@@ -103,13 +103,13 @@ TEST_F(UpdateCycleTest, WritesWhatDrawingOnTheWholePictureWrites) {
 }
 
 TEST_F(UpdateCycleTest, ADesktopThatCannotBeToldIsReportedAndTheUpdateStillSucceeds) {
-    installer.refusal = "no desktop here";
+    installer.refuses = true;
     std::vector<std::string> reports;
     environment.reportInstallFailure = [&](std::string_view name, const std::string& why) {
         reports.push_back(std::string(name) + ": " + why);
     };
     EXPECT_TRUE(Run().pictureWritten);
-    EXPECT_EQ(reports, std::vector<std::string>{"recording: no desktop here"});
+    EXPECT_EQ(reports, std::vector<std::string>{"recording: Cannot open the X display"});
     EXPECT_EQ(folder.Read("out.bmp").substr(0, 2), "BM");
 }
 

@@ -218,7 +218,7 @@ TEST(SwayWallpaperInstaller, RefusesANameSwayWouldReadAsCommands) {
         FAIL() << "handed sway a name it would expand";
     } catch (const Error& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "sway cannot be given the picture " + Quoted(commands.Copy('a')) +
+                  "sway cannot be given the picture \"" + commands.Copy('a') + "\"" +
                       " safely; an output path of letters, digits and / . _ - + @ can");
     }
     EXPECT_EQ(commands.CallsOf("swaymsg"), Calls{});

@@ -252,7 +252,7 @@ TEST_P(GSettingsRefusalTest, NamesWhatIsMissingAndWritesNothing) {
         installer.Install(picture);
         FAIL() << "installed";
     } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what()).find(Quoted(GetParam().named)), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("\"" + GetParam().named + "\""), std::string::npos)
             << error.what();
     }
     EXPECT_EQ(ReadSetting("org.cinnamon.desktop.background", "picture-uri"), before);

@@ -58,7 +58,7 @@ TEST(ReadPictureFile, NamesTheFileItCannotRead) {
             ReadPictureFile(c.path);
             ADD_FAILURE() << "read";
         } catch (const Error& error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot read the picture " + Quoted(c.path));
+            EXPECT_EQ(std::string(error.what()), "Cannot read the picture \"" + c.path + "\"");
         }
     }
 }

@@ -160,7 +160,7 @@ TEST_F(X11WallpaperInstallerTest, APictureItCannotUseLeavesTheWallpaperAlone) {
             Install(c.path);
             ADD_FAILURE() << "installed";
         } catch (const Error& error) {
-            EXPECT_NE(std::string(error.what()).find(Quoted(c.path)), std::string::npos)
+            EXPECT_NE(std::string(error.what()).find("\"" + c.path + "\""), std::string::npos)
                 << error.what();
         }
         EXPECT_EQ(AnnouncedPixmap(), pixmap);

@@ -46,7 +46,7 @@ public:
 class NoDecoder : public PictureDecoder {
 public:
     Picture Decode(std::string_view, std::string_view, const std::string&) const override {
-        throw Error("Unknown picture extension");
+        throw Error(MessageId::UnknownPictureExtension);
     }
 };
 
@@ -159,7 +159,7 @@ TEST_F(DesktopUpdateTest, AFailingFirstUpdateIsReportedLastAndTheNextTickTriesAg
     EXPECT_EQ(screen.calls, (std::vector<std::string>{"screen size", "settings", "refresh",
                                                       "start-up font", "refresh", "report"}));
     ASSERT_EQ(screen.reports.size(), 1u);
-    EXPECT_EQ(screen.reports[0].rfind("Unable to open file \"" + wallpaper + "\".\n\n", 0), 0u)
+    EXPECT_EQ(screen.reports[0].rfind("Не удалось открыть файл «" + wallpaper + "».\n\n", 0), 0u)
         << screen.reports[0];
 
     WriteWallpaper("later.bmp");

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {A, {"x", "", "", "", "B", "", "Да"}},
                                   2,
                                   true,
-                                  "\"x\" is an invalid integer"},
+                                  "«x» — не целое число"},
                       // The edit ended by moving to A's day cell: the current cell goes with A.
                       EditEndCase{"TheCurrentEventIsFollowed",
                                   {A, {"18", "", "", "", "", "", ""}},
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {A, {"29", "2", "", "", "B", "", "Да"}},
                                   2,
                                   true,
-                                  "2025-2-29 is not a valid date specification"}),
+                                  "29.2.2025 — такой даты не бывает"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A new row named first, then given its lead, month and day, as Shift+Tab goes back.
@@ -474,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     RowOperation::ChangeNextDate,
                                     {EmptyRow},
                                     false,
-                                    "\"\" is not a valid date format",
+                                    "Строка 1, «Следующая дата»: «» — не дата",
                                     std::pair{1, int(ColNextDate)}},
                       OperationCase{"Done",
                                     {{"15", "", "", "", "A", "15.03.2025", "Да"}},
@@ -489,7 +489,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     RowOperation::MarkDone,
                                     {{"x", "", "", "", "A", "15.03.2025", "Да"}},
                                     false,
-                                    "\"x\" is an invalid integer",
+                                    "Строка 1, «День»: «x» — не целое число",
                                     std::pair{1, int(ColDay)}},
                       OperationCase{"Close",
                                     {Monthly20, Monthly25},
@@ -505,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{"20", "", "", "", "A", "15.03.2025", "Нет"},
                                      {"x", "", "", "", "X", "", "Да"}},
                                     true,
-                                    "\"x\" is an invalid integer",
+                                    "Строка 2, «День»: «x» — не целое число",
                                     std::pair{2, int(ColDay)}},
                       OperationCase{"Reopen",
                                     {Monthly25, {"10", "", "", "", "C", "01.03.2025", "Нет"}},
@@ -527,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     RowOperation::Delete,
                                     {Monthly20},
                                     true,
-                                    "Grid index out of range."}),
+                                    "Такой строки в таблице событий нет."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridTest, ACancelledNextDateIsWrittenAfreshAndNoChange) {

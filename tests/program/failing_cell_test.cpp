@@ -105,11 +105,11 @@ TEST_F(FailingCellShown, AfterTheReportOfAnUpdate) {
     Started();
     With({Good, {"x", "", "", "", "B", "", ""}}).UpdateDesktop();
     ASSERT_EQ(screen.reports.size(), 1u);
-    EXPECT_NE(screen.reports[0].find("\"x\" is an invalid integer"), std::string::npos);
     EXPECT_EQ(screen.selectedCells, (std::vector<std::pair<int, int>>{{2, ColDay}}));
-    // Shown after the report, the report's text as it was.
+    // Shown after the report, which names the cell.
     EXPECT_EQ(screen.calls.back(), "select cell");
-    EXPECT_EQ(screen.reports[0], program::ErrorReportText("\"x\" is an invalid integer"));
+    EXPECT_EQ(screen.reports[0],
+              program::ErrorReportText("Строка 2, «День»: «x» — не целое число"));
 }
 
 TEST_F(FailingCellShown, AfterTheReportOfARowOperation) {

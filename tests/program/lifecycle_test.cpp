@@ -108,7 +108,7 @@ TEST_F(ProgramTest, ClosingSavesAndAFailedSaveKeepsTheProgram) {
     MakeSavesFail(Program().Table());
     EXPECT_FALSE(Program().Close());
     ASSERT_EQ(screen.reports.size(), 1u);
-    EXPECT_NE(screen.reports[0].find("\"x\" is an invalid integer."), std::string::npos);
+    EXPECT_NE(screen.reports[0].find("«x» — не целое число."), std::string::npos);
     EXPECT_FALSE(Exists(folder, "ternak.dat"));
     EXPECT_EQ(screen.Count("end"), 0);
 

@@ -91,8 +91,8 @@ TEST_F(SessionEndTest, AFailedSaveKeepsTheWindowsEventsInABackupAndTheNextStartS
     EXPECT_EQ(folder.Read("ternak.dat"), StoredEvents);
     EXPECT_NE(folder.Read("ternak.dat.bak").find("x;;;0;Правка;;Да"), std::string::npos);
 
-    const std::string notice = "При завершении сеанса файлы не удалось записать: \"x\" is an "
-                               "invalid integer.\n\nСобытия из окна сохранены как " +
+    const std::string notice = "При завершении сеанса файлы не удалось записать: «x» — не "
+                               "целое число.\n\nСобытия из окна сохранены как " +
                                folder.Path("ternak.dat.bak") + ".";
     EXPECT_EQ(MessagesOfNextStart(), (std::vector<std::string>{notice, ChooseWallpaper}));
     EXPECT_EQ(MessagesOfNextStart(), std::vector<std::string>{ChooseWallpaper});

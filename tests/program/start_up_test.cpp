@@ -116,7 +116,7 @@ TEST_F(ProgramTest, ABadSettingEndsStartUpThereAndTheUnreadEventsAreKeptAside) {
     // No events, no font label, no update.
     EXPECT_EQ(screen.calls, (Calls{"screen size", "settings", "refresh", "report"}));
     EXPECT_EQ(screen.reports, std::vector<std::string>{
-                                  program::ErrorReportText("\"yes\" is not a valid boolean.")});
+                                  program::ErrorReportText("«yes» — не логическое значение.")});
     // What was read before the bad entry stays, in the controls too.
     EXPECT_EQ(screen.shownSettings->font.size, 9);
     EXPECT_EQ(Program().Table().Cells(ColName, 1), "");

@@ -321,7 +321,7 @@ void EventGridTest::endOfEdit_data() {
                                                  << Rows{a, {"5", "", "", "", "", "", ""}} << "";
     QTest::newRow("normalisation fails: the flag stays")
         << Rows{a, {"x", "", "", "", "", "", ""}} << 2 << int(ColName) << "B"
-        << Rows{a, {"x", "", "", "", "B", "", "Да"}} << "\"x\" is an invalid integer";
+        << Rows{a, {"x", "", "", "", "B", "", "Да"}} << "«x» — не целое число";
 }
 
 void EventGridTest::endOfEdit() {
@@ -741,7 +741,7 @@ void EventGridTest::menuOperations_data() {
     QTest::newRow("done on a day that is no number")
         << Rows{{"x", "", "", "", "A", "15.03.2025", "Да"}} << 1 << "MenuItem2"
         << Rows{{"x", "", "", "", "A", "15.03.2025", "Да"}} << false
-        << "\"x\" is an invalid integer";
+        << "Строка 1, «День»: «x» — не целое число";
     QTest::newRow("close") << Rows{a, b} << 1 << "MenuItem5"
                            << Rows{b, {"20", "", "", "", "A", "15.03.2025", "Нет"}} << true << "";
     QTest::newRow("reopen") << Rows{b, {"10", "", "", "", "C", "01.03.2025", "Нет"}} << 2

@@ -502,7 +502,8 @@ private slots:
         grid->setCurrentIndex(cells->index(0, ColName));
         ModalAnswer report(QMessageBox::Ok);
         Click(*window, "Button3");
-        QVERIFY(report.Text().startsWith("ternak|\"x\" is an invalid integer."));
+        QVERIFY2(report.Text().startsWith("ternak|Строка 2, «День»: «x» — не целое число."),
+                 qPrintable(report.Text()));
         QCOMPARE(grid->currentIndex(), cells->index(1, ColDay));
     }
 
@@ -557,7 +558,7 @@ private slots:
         QApplication::sendEvent(window.get(), &refused);
         QVERIFY(!refused.isAccepted());
         QVERIFY(report.Seen());
-        QVERIFY(report.Text().startsWith("ternak|\"x\" is an invalid integer.\n\n«Продолжить»"));
+        QVERIFY(report.Text().startsWith("ternak|«x» — не целое число.\n\n«Продолжить»"));
         QVERIFY(!std::filesystem::exists(folder_->Path("ternak.dat")));
 
         table.Cells(ColDay, 1) = "5";
@@ -845,7 +846,8 @@ private slots:
             window->Start();
         }
         QVERIFY(report.Seen());
-        QVERIFY2(report.Text().startsWith("ternak|Out of memory.\n\n"), qPrintable(report.Text()));
+        QVERIFY2(report.Text().startsWith("ternak|Недостаточно памяти.\n\n"),
+                 qPrintable(report.Text()));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "winui/window_driver.h"
 #include "winui/window_instance.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
@@ -65,9 +66,7 @@ protected:
         environment.dateFormat = DateFormat::Reference();
         environment.today = [this] { return today; };
         // Noon, in a time zone without offsets.
-        environment.now = [this] {
-            return std::chrono::sys_days(today) + std::chrono::hours(12);
-        };
+        environment.now = [this] { return std::chrono::sys_days(today) + std::chrono::hours(12); };
         environment.localTimeAt = [](std::chrono::sys_seconds instant) {
             return std::chrono::local_seconds(instant.time_since_epoch());
         };
@@ -111,9 +110,9 @@ protected:
     std::vector<SeenWindow> startUpBoxes;
 };
 
-const std::string TwoEvents = Crlf({"День;Месяц;Год;\"за ...(дн)\";Название;\"Следующая дата\";Активно",
-                                    "1;;;0;Событие;01.04.2025;Да",
-                                    "5;;;0;Закрытое;15.03.2025;Нет"});
+const std::string TwoEvents =
+    Crlf({"День;Месяц;Год;\"за ...(дн)\";Название;\"Следующая дата\";Активно",
+          "1;;;0;Событие;01.04.2025;Да", "5;;;0;Закрытое;15.03.2025;Нет"});
 
 TEST_F(WindowTest, IsLaidOutAsDesignedAtTheScreensResolution) {
     Start();
@@ -546,19 +545,48 @@ TEST_F(WindowTest, TheChooserButtonsOpenTheirDialogs) {
     EXPECT_EQ(Program().CurrentSettings().boxColor, 0);
 }
 
-TEST_F(WindowTest, AFailureIsReportedWithOkAndCancel) {
+// The report names both its buttons in full; only "Завершить программу" ends the
+// program: Escape and the close box go on as "Продолжить" does.
+TEST_F(WindowTest, TheErrorReportGoesOnUnlessTheUserEndsTheProgram) {
     folder.Write("ternak.dat", Crlf({"h", "x;;;0;Событие;;"}));
-    // The first update stops at the day that does not convert.
-    ASSERT_EQ(StartAnsweringOk().size(), 1U);
-    const std::vector<SeenWindow> report =
-        Click(ids::SaveButton, [](const SeenWindow& box) { ModalAnswerer::Press(box, IDOK); });
-    ASSERT_EQ(report.size(), 1U);
-    EXPECT_EQ(report[0].title, "ternak");
-    bool reported = false;
-    for (const std::string& text : report[0].texts) {
-        reported = reported || text.ends_with("рядом с файлом событий.");
+    // The first update stops at the day that does not convert, and says where.
+    const std::vector<SeenWindow> firstReport = StartAnsweringOk();
+    ASSERT_EQ(firstReport.size(), 1U);
+    EXPECT_TRUE(std::ranges::any_of(firstReport[0].texts, [](const std::string& text) {
+        return text.starts_with("Строка 1, «День»: «x» — не целое число.");
+    }));
+    const std::pair<const char*, ModalAnswerer::Answer> ways[] = {
+        {"Продолжить", [](const SeenWindow& box) { ModalAnswerer::Press(box, IDOK); }},
+        {"Escape",
+         [](const SeenWindow&) {
+             PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+             PostMessageW(GetFocus(), WM_KEYUP, VK_ESCAPE, 0);
+         }},
+        {"the close box",
+         [](const SeenWindow& box) { PostMessageW(box.handle, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const auto& [way, answer] : ways) {
+        const std::vector<SeenWindow> report = Click(ids::SaveButton, [&](const SeenWindow& box) {
+            for (const int button : {IDOK, 102}) {
+                const HWND control = GetDlgItem(box.handle, button);
+                RECT bounds{};
+                GetClientRect(control, &bounds);
+                EXPECT_GE(bounds.right - bounds.left, TextWidth(control) + 8)
+                    << WindowText(control);
+            }
+            answer(box);
+        });
+        ASSERT_EQ(report.size(), 1U) << way;
+        EXPECT_EQ(report[0].title, "ternak");
+        const std::vector<std::string>& texts = report[0].texts;
+        EXPECT_TRUE(std::ranges::any_of(texts, [](const std::string& text) {
+            return text.starts_with("«x» — не целое число.\n\n") &&
+                   text.ends_with("рядом с файлом событий.");
+        })) << way;
+        for (const char* button : {"Продолжить", "Завершить программу"}) {
+            EXPECT_NE(std::ranges::find(texts, button), texts.end()) << way << ": " << button;
+        }
     }
-    EXPECT_TRUE(reported);
     EXPECT_EQ(folder.Read("ternak.ini"), "");
 }
 
@@ -597,8 +625,8 @@ TEST_F(WindowTest, ANewEventGoesBelowTheHeaderWhenTheOtherProgramLeftNone) {
 
 TEST_F(WindowTest, AClockSetOrAWakeOnAnotherDayUpdatesTheDesktop) {
     Start();
-    for (const auto& [message, wParam] : {std::pair<UINT, WPARAM>{WM_TIMECHANGE, 0},
-                                          {WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC}}) {
+    for (const auto& [message, wParam] :
+         {std::pair<UINT, WPARAM>{WM_TIMECHANGE, 0}, {WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC}}) {
         {
             ModalAnswerer sameDay([](const SeenWindow& box) {
                 ADD_FAILURE() << "updated on the same day";

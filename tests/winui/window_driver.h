@@ -2,13 +2,11 @@
 
 #include "platform/windows_text.h"
 
+#include <commctrl.h>
 #include <functional>
 #include <string>
 #include <vector>
-
 #include <windows.h>
-
-#include <commctrl.h>
 
 namespace ternak::testing {
 
@@ -40,6 +38,18 @@ inline std::string ListText(HWND list, int item, int column) {
     wchar_t text[256] = {};
     ListView_GetItemText(list, item, column, text, static_cast<int>(std::size(text)));
     return platform::Utf8FromWide(text);
+}
+
+// The width of a control's text in the control's own font.
+inline int TextWidth(HWND control) {
+    const std::wstring text = platform::WideFromUtf8(WindowText(control));
+    HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return extent.cx;
 }
 
 // What a modal box, dialog or menu showed when the driver saw it.
