@@ -2,6 +2,7 @@
 #include "platform/app_dir_system.h"
 #include "platform/windows_text.h"
 
+#include <shlobj.h>
 #include <windows.h>
 
 namespace ternak::platform {
@@ -17,16 +18,31 @@ std::string EnvironmentVariable(const wchar_t* name) {
     return Utf8FromWide(value);
 }
 
-} // namespace
-
-// A Windows program is installed under Program Files, which users may not write: the test of the
-// folder decides.
-bool IsInstallFolder(const std::string&) {
-    return false;
+std::wstring ProgramFilesFolder() {
+    wchar_t path[MAX_PATH] = {};
+    return SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, path))
+               ? std::wstring(path)
+               : std::wstring();
 }
 
-// Whether a new file can be made in the folder: the one test that holds for folders under
-// Program Files, whose read-only attribute means nothing.
+} // namespace
+
+// A Windows program is installed under Program Files. An administrator may write there, and so
+// may anyone under Wine, so the folder's place decides, not the test of writing.
+bool IsInstallFolder(const std::string& programFolder) {
+    const std::wstring programFiles = ProgramFilesFolder();
+    const std::wstring folder = WideFromUtf8(programFolder);
+    if (programFiles.empty() || folder.size() <= programFiles.size() ||
+        (folder[programFiles.size()] != L'\\' && folder[programFiles.size()] != L'/')) {
+        return false;
+    }
+    return CompareStringOrdinal(folder.c_str(), static_cast<int>(programFiles.size()),
+                                programFiles.c_str(), static_cast<int>(programFiles.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+// Whether a new file can be made in the folder: a folder's read-only attribute means nothing on
+// Windows, so only trying tells.
 bool FolderWritable(const std::string& folder) {
     const std::wstring probe =
         WideFromUtf8(folder.empty() ? std::string(".\\") : folder) + L".ternak-write-probe";

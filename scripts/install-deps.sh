@@ -20,6 +20,7 @@ case "${1:-}" in
     packages+=(tzdata) # a time zone with daylight saving, for the local time of an instant
     # The Windows build of the core and Wine to run its tests.
     packages+=(g++-mingw-w64-x86-64-posix wine64)
+    packages+=(wixl msitools) # the Windows installer's builder and its table editor
     # The Windows program's icon, drawn from its SVG; Wine's own fonts for its windows' tests.
     packages+=(librsvg2-bin icoutils fonts-wine)
     packages+=(clang libclang-rt-14-dev) # the fuzz targets: Clang and its libFuzzer runtime

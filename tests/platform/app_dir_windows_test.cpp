@@ -1,4 +1,5 @@
 #include "platform/app_dir.h"
+#include "platform/app_dir_system.h"
 #include "platform/executable_path.h"
 #include "platform/windows_text.h"
 
@@ -39,6 +40,27 @@ TEST(ExecutablePath, NamesTheRunningProgram) {
 
 TEST(AppDir, IsTheProgramsFolderWhenItCanBeWritten) {
     EXPECT_EQ(AppDir(), FolderOfPath(ExecutablePath()));
+}
+
+TEST(IsInstallFolder, IsAnyFolderUnderProgramFiles) {
+    const struct {
+        std::string folder;
+        bool installed;
+    } cases[] = {
+        {"C:\\Program Files\\ternak\\", true},
+        {"c:\\program files\\ternak\\", true},
+        {"C:\\Program Files\\Другая\\ternak\\", true},
+        {"C:\\Program Files/ternak/", true},
+        {"C:\\Program Files\\", true},
+        {"C:\\Program Files", false},
+        {"C:\\Program Files Extra\\ternak\\", false},
+        {"C:\\ternak\\Program Files\\ternak\\", false},
+        {"", false},
+        {FolderOfPath(ExecutablePath()), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsInstallFolder(c.folder), c.installed) << c.folder;
+    }
 }
 
 } // namespace
