@@ -5,6 +5,7 @@
 #include "events/occurrence.h"
 #include "events/row_operations.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,8 +71,35 @@ std::string PartText(std::optional<int> part) {
     return part ? std::to_string(*part) : std::string();
 }
 
-// Appends the event as a row whose flag and next date the normalisation fills in; tells whether
-// that can work out its next date.
+Date LastDayOrDay(int year, int month, int day) {
+    const Date last = std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month)) /
+                      std::chrono::last;
+    return last.day() < std::chrono::day(static_cast<unsigned>(day))
+               ? last
+               : Date(last.year(), last.month(), std::chrono::day(static_cast<unsigned>(day)));
+}
+
+// The first occurrence after today of a repeating event's day, or of its month's last day where
+// the month is shorter: the date the table moves such a row on to from the month before.
+Date ClampedNextDate(const CalendarEvent& event, Date today) {
+    const std::chrono::year_month thisMonth = today.year() / today.month();
+    for (int ahead = 0;; ++ahead) {
+        const std::chrono::year_month month =
+            event.month
+                ? std::chrono::year_month(today.year() + std::chrono::years(ahead),
+                                          std::chrono::month(static_cast<unsigned>(*event.month)))
+                : thisMonth + std::chrono::months(ahead);
+        const Date date =
+            LastDayOrDay(static_cast<int>(month.year()),
+                         static_cast<int>(static_cast<unsigned>(month.month())), event.day);
+        if (date > today) {
+            return date;
+        }
+    }
+}
+
+// Appends the event as a row whose flag the normalisation fills in, and its next date too where
+// the table works it out; tells whether the row has a next date.
 bool AppendHeldEvent(EventTable& table, const CalendarEvent& event, const DateContext& context) {
     const int row = table.RowCount();
     table.SetRowCount(row + 1);
@@ -84,9 +112,16 @@ bool AppendHeldEvent(EventTable& table, const CalendarEvent& event, const DateCo
         NextEventDate(table, row, true, "", context);
         return true;
     } catch (const ConversionError&) {
+    }
+    const bool someMonthHasIt =
+        !event.year && event.day >= 1 && event.day <= LongestMonth(event.month);
+    if (!someMonthHasIt) {
         table.SetRowCount(row);
         return false;
     }
+    table.Cells(ColNextDate, row) =
+        FormatDateText(ClampedNextDate(event, context.today), context.format);
+    return true;
 }
 
 } // namespace
@@ -104,7 +139,7 @@ ImportCount ImportEvents(EventTable& table, const CalendarReading& reading,
             there.insert(std::move(key));
             ++count.imported;
         } else {
-            ++count.skipped;
+            count.skipped.push_back({event.name, SkipReason::NoNextDateToday, std::nullopt});
         }
     }
     // The first new row's missing flag ends the edit; its normalisation flags the others too.

@@ -113,7 +113,7 @@ TEST(ICalendarOfTable, ReadsBackAsTheSameTable) {
     EventTable readBack = TableOf({});
     const ImportCount count = ImportEvents(readBack, ReadICalendar(text, "export.ics", context.today), context);
     EXPECT_EQ(count.imported, 5);
-    EXPECT_EQ(count.skipped, 0);
+    EXPECT_TRUE(count.skipped.empty());
     EXPECT_EQ(EventRows(readBack), EventRows(table));
 }
 
