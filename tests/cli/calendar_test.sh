@@ -153,7 +153,7 @@ expected_lines=(
     "^Налог\|2025-04-01\|\|-2 days, 0:00:00\|\|$uid$"
     "^Интернет; связь\|2025-04-05\|FREQ=MONTHLY\|-3 days, 0:00:00\|\|$uid$"
     "^8 марта\|2026-03-08\|FREQ=YEARLY\|0:00:00\|\|$uid$"
-    "^Закрыто\|2025-03-12\|FREQ=MONTHLY\|-1 day, 0:00:00\|CANCELLED\|$uid$")
+    "^Закрыто\|2025-04-10\|FREQ=MONTHLY\|-1 day, 0:00:00\|CANCELLED\|$uid$")
 mapfile -t lines <<<"$read_back"
 [[ ${#lines[@]} == "${#expected_lines[@]}" ]] || fail "python3-icalendar read: $read_back"
 for i in "${!expected_lines[@]}"; do
