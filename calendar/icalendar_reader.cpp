@@ -339,15 +339,17 @@ icaltimetype StartOf(icalcomponent* event) {
     return start;
 }
 
-// What the row takes from an event, or why it takes nothing.
-struct Outcome {
-    std::optional<CalendarEvent> event;
-    SkipReason reason = SkipReason::NoStart;
+// Why a row takes nothing from an event, and the day the reason names.
+struct Refusal {
+    SkipReason reason;
     std::optional<Date> day;
 };
 
+// What the row takes from an event, or why it takes nothing.
+using Outcome = std::variant<CalendarEvent, Refusal>;
+
 Outcome Skip(SkipReason reason, std::optional<Date> day = std::nullopt) {
-    return {std::nullopt, reason, day};
+    return Refusal{reason, day};
 }
 
 // Only what the row needs makes an event unreadable: its start, its rule and its name.
@@ -392,7 +394,7 @@ Outcome OutcomeOf(icalcomponent* event, Date today) {
     case Repeat::Monthly:
         break;
     }
-    return {result};
+    return result;
 }
 
 std::string NameOf(icalcomponent* event) {
@@ -405,10 +407,11 @@ void ReadEvents(icalcomponent* calendar, Date today, CalendarReading& reading) {
          event != nullptr;
          event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
         Outcome outcome = OutcomeOf(event, today);
-        if (outcome.event) {
-            reading.events.push_back(std::move(*outcome.event));
+        if (CalendarEvent* taken = std::get_if<CalendarEvent>(&outcome)) {
+            reading.events.push_back(std::move(*taken));
         } else {
-            reading.skipped.push_back({NameOf(event), outcome.reason, outcome.day});
+            const Refusal& refusal = std::get<Refusal>(outcome);
+            reading.skipped.push_back({NameOf(event), refusal.reason, refusal.day});
         }
     }
 }
