@@ -1,7 +1,5 @@
 #include "calendar/calendar_event.h"
 
-#include <chrono>
-
 namespace ternak {
 namespace {
 
@@ -11,15 +9,6 @@ bool IsControl(char c) {
 }
 
 } // namespace
-
-int LongestMonth(std::optional<int> month) {
-    if (!month) {
-        return 31;
-    }
-    const auto last = std::chrono::year(2000) / std::chrono::month(static_cast<unsigned>(*month)) /
-                      std::chrono::last;
-    return static_cast<int>(static_cast<unsigned>(last.day()));
-}
 
 std::string OneLineName(std::string_view text) {
     std::string name;

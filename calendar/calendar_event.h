@@ -28,10 +28,6 @@ struct CalendarReading {
     std::vector<SkippedEvent> skipped;
 };
 
-// The most days a month (1 to 12) can have, February's 29 among them; 31 for no month, as for a
-// monthly event.
-int LongestMonth(std::optional<int> month);
-
 // A name as one line of text: the event file ends a row at every line break, even inside
 // quotes, so each break (CR LF, CR or LF) becomes a blank, and so does every other control
 // character, a NUL among them, which would cut the name short where it is written.

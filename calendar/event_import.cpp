@@ -1,5 +1,6 @@
 #include "calendar/event_import.h"
 
+#include "calendar/month_days.h"
 #include "common/errors.h"
 #include "events/integer_text.h"
 #include "events/occurrence.h"
@@ -71,33 +72,6 @@ std::string PartText(std::optional<int> part) {
     return part ? std::to_string(*part) : std::string();
 }
 
-Date LastDayOrDay(int year, int month, int day) {
-    const Date last = std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month)) /
-                      std::chrono::last;
-    return last.day() < std::chrono::day(static_cast<unsigned>(day))
-               ? last
-               : Date(last.year(), last.month(), std::chrono::day(static_cast<unsigned>(day)));
-}
-
-// The first occurrence after today of a repeating event's day, or of its month's last day where
-// the month is shorter: the date the table moves such a row on to from the month before.
-Date ClampedNextDate(const CalendarEvent& event, Date today) {
-    const std::chrono::year_month thisMonth = today.year() / today.month();
-    for (int ahead = 0;; ++ahead) {
-        const std::chrono::year_month month =
-            event.month
-                ? std::chrono::year_month(today.year() + std::chrono::years(ahead),
-                                          std::chrono::month(static_cast<unsigned>(*event.month)))
-                : thisMonth + std::chrono::months(ahead);
-        const Date date =
-            LastDayOrDay(static_cast<int>(month.year()),
-                         static_cast<int>(static_cast<unsigned>(month.month())), event.day);
-        if (date > today) {
-            return date;
-        }
-    }
-}
-
 // Appends the event as a row whose flag the normalisation fills in, and its next date too where
 // the table works it out; tells whether the row has a next date.
 bool AppendHeldEvent(EventTable& table, const CalendarEvent& event, const DateContext& context) {
@@ -119,8 +93,10 @@ bool AppendHeldEvent(EventTable& table, const CalendarEvent& event, const DateCo
         table.SetRowCount(row);
         return false;
     }
+    // The first of its days after today, as the table moves such a row on from a shorter month.
+    const Date tomorrow = std::chrono::sys_days(context.today) + std::chrono::days(1);
     table.Cells(ColNextDate, row) =
-        FormatDateText(ClampedNextDate(event, context.today), context.format);
+        FormatDateText(FirstRepeatFrom(tomorrow, event.day, event.month), context.format);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "calendar/capitals.h"
 #include "calendar/component_limits.h"
 #include "calendar/ical_handles.h"
+#include "calendar/month_days.h"
 #include "calendar/windows_zones.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "calendar/icalendar_writer.h"
 
 #include "calendar/ical_handles.h"
+#include "calendar/month_days.h"
 #include "events/integer_text.h"
 #include "events/next_date_text.h"
 #include "events/normalize.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -84,13 +84,6 @@ RowDate RowDateOf(const EventTable& table, int row, Date next) {
     return {day, month, std::nullopt};
 }
 
-// The day in that month, or the month's last day when the month is shorter.
-Date DayOrLastDay(std::chrono::year_month month, int day) {
-    const Date last = month / std::chrono::last;
-    const std::chrono::day wanted(static_cast<unsigned>(day));
-    return last.day() < wanted ? last : Date(month.year(), month.month(), wanted);
-}
-
 // Where the exported event starts: a one-time row's own date; for a repeating row the first of
 // its days (a shorter month's last day standing in) on or after its next date, which is the next
 // date itself unless the row was closed or its date typed over.
@@ -100,16 +93,7 @@ Date StartOf(const RowDate& date, Date next) {
                         static_cast<std::uint16_t>(*date.month),
                         static_cast<std::uint16_t>(date.day));
     }
-    for (int ahead = 0;; ++ahead) {
-        const std::chrono::year_month month =
-            date.month ? (next.year() + std::chrono::years(ahead)) /
-                             std::chrono::month(static_cast<unsigned>(*date.month))
-                       : next.year() / next.month() + std::chrono::months(ahead);
-        const Date start = DayOrLastDay(month, date.day);
-        if (start >= next) {
-            return start;
-        }
-    }
+    return FirstRepeatFrom(next, date.day, date.month);
 }
 
 // Sets the list to the values, ended by the end mark.
