@@ -44,13 +44,14 @@ calendar 2030 >"$scratch/future.ics"
 cards >"$scratch/cards.vcf"
 soft_breaks >"$scratch/soft.vcf"
 
-# timed NAME FOLDER FILE: one import, its seconds and its summary line.
+# timed NAME FOLDER FILE: one import, its seconds and its summary line; the skipped events it
+# tells, one a line, are kept out of the table.
 timed() {
     mkdir -p "$scratch/$2"
     [[ -e $scratch/$2/ternak.dat ]] || printf '%s\r\n' "$header" >"$scratch/$2/ternak.dat"
     local start end line
     start=$(date +%s.%N)
-    line=$("$cli" --today 2025-03-15 --date-format dd.MM.yyyy --dir "$scratch/$2" import "$3")
+    line=$("$cli" --today 2025-03-15 --date-format dd.MM.yyyy --dir "$scratch/$2" import "$3" 2>"$scratch/$2.skipped")
     end=$(date +%s.%N)
     printf '%-22s %8.2f s  %s\n' "$1" "$(echo "$end - $start" | bc)" "$line"
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/skip_reasons.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,10 +22,10 @@ struct CalendarEvent {
     friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
 };
 
-// What a file gave: the events a row can hold, and how many more it had that no row can.
+// What a file gave: the events a row can hold, and the ones no row can, with the reason.
 struct CalendarReading {
     std::vector<CalendarEvent> events;
-    int skipped = 0;
+    std::vector<SkippedEvent> skipped;
 };
 
 // A name as one line of text: the event file ends a row at every line break, even inside

@@ -1,10 +1,12 @@
 #include "calendar/event_import.h"
 
+#include "calendar/month_days.h"
 #include "common/errors.h"
 #include "events/integer_text.h"
 #include "events/occurrence.h"
 #include "events/row_operations.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,8 +72,8 @@ std::string PartText(std::optional<int> part) {
     return part ? std::to_string(*part) : std::string();
 }
 
-// Appends the event as a row whose flag and next date the normalisation fills in; tells whether
-// that can work out its next date.
+// Appends the event as a row whose flag the normalisation fills in, and its next date too where
+// the table works it out; tells whether the row has a next date.
 bool AppendHeldEvent(EventTable& table, const CalendarEvent& event, const DateContext& context) {
     const int row = table.RowCount();
     table.SetRowCount(row + 1);
@@ -84,9 +86,18 @@ bool AppendHeldEvent(EventTable& table, const CalendarEvent& event, const DateCo
         NextEventDate(table, row, true, "", context);
         return true;
     } catch (const ConversionError&) {
+    }
+    const bool someMonthHasIt =
+        !event.year && event.day >= 1 && event.day <= LongestMonth(event.month);
+    if (!someMonthHasIt) {
         table.SetRowCount(row);
         return false;
     }
+    // The first of its days after today, as the table moves such a row on from a shorter month.
+    const Date tomorrow = std::chrono::sys_days(context.today) + std::chrono::days(1);
+    table.Cells(ColNextDate, row) =
+        FormatDateText(FirstRepeatFrom(tomorrow, event.day, event.month), context.format);
+    return true;
 }
 
 } // namespace
@@ -104,7 +115,7 @@ ImportCount ImportEvents(EventTable& table, const CalendarReading& reading,
             there.insert(std::move(key));
             ++count.imported;
         } else {
-            ++count.skipped;
+            count.skipped.push_back({event.name, SkipReason::NoNextDateToday, std::nullopt});
         }
     }
     // The first new row's missing flag ends the edit; its normalisation flags the others too.

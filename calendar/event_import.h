@@ -4,19 +4,22 @@
 #include "events/dates.h"
 #include "events/event_table.h"
 
+#include <vector>
+
 namespace ternak {
 
 struct ImportCount {
     int imported = 0;
-    int skipped = 0;
+    std::vector<SkippedEvent> skipped;
     int alreadyThere = 0;
 };
 
 // Appends the events the table does not hold yet and ends the edit as the grid does: the new
 // rows are flagged "Да" and the table put in order. An event is already there when a row has its
-// name and the same day, month and year (a part it lacks is empty there too); one whose next date
-// cannot be worked out today (a monthly 31st in April, a yearly 29 February in a common year) is
-// skipped and counted with the reading's skipped ones. Raises ConversionError when the table
+// name and the same day, month and year (a part it lacks is empty there too). A day the month
+// lacks today (a monthly 31st in April, a yearly 29 February in a common year) gives the next
+// date the month's last day, as the table moves such a row on; one that no month has is skipped
+// with the reading's skipped ones. Raises ConversionError when the table
 // cannot be put in order; the table then holds the new rows, and nothing should be saved.
 ImportCount ImportEvents(EventTable& table, const CalendarReading& reading,
                          const DateContext& context);

@@ -9,9 +9,11 @@ namespace ternak {
 
 // The VEVENTs of an iCalendar text (one or more VCALENDARs). An event is taken when a row can
 // hold it: a start date, no rule (once), or one yearly or monthly rule with no interval, end,
-// weekdays or exceptions; its lead days come from the alarm that rings the most days before it.
-// Cancelled events and one-time events before `today` are skipped, as is everything else a row
-// cannot hold; they are counted. `path` only names the file in messages.
+// weekdays or exceptions, on the start's day or on the month's last day where a month lacks it;
+// its lead days come from the alarm that rings the most days before it. A time with a zone counts
+// on the local day, a floating time and a date as written. Cancelled events, one-time events
+// before `today`, events whose start, rule or name cannot be read and everything else a row cannot
+// hold are skipped, each with its reason. `path` only names the file in messages.
 CalendarReading ReadICalendar(std::string_view text, std::string_view path, Date today);
 
 } // namespace ternak

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace ternak {
@@ -58,6 +59,9 @@ struct Card {
     std::string formattedName;
     std::string structuredName;
     std::optional<std::string> birthday;
+    // The birthday's ALTID, and whether it is a date rather than free text.
+    std::string birthdayAltId;
+    bool birthdayIsDate = false;
     bool otherCharset = false;
 };
 
@@ -85,23 +89,37 @@ void Take(const VCardLine& line, Card& card) {
     } else if (line.name == "N") {
         card.structuredName = NameOfParts(line.value);
     } else if (line.name == "BDAY") {
-        // A birthday given as free text ("VALUE=text") has no day to take.
+        // A birthday given as free text ("VALUE=text") has no day to take; as an alternative of a
+        // date (the same ALTID) it gives way to the date.
         const std::string type = line.Parameter("VALUE");
-        card.birthday = type.empty() || SameInCapitals(type, "date") ? line.value : std::string();
+        const bool isDate = type.empty() || SameInCapitals(type, "date");
+        const std::string altId = line.Parameter("ALTID");
+        if (!isDate && card.birthdayIsDate && !altId.empty() && altId == card.birthdayAltId) {
+            return;
+        }
+        card.birthday = isDate ? line.value : std::string();
+        card.birthdayAltId = altId;
+        card.birthdayIsDate = isDate;
     } else {
         return;
     }
     card.otherCharset = card.otherCharset || IsOtherCharset(line);
 }
 
-std::optional<CalendarEvent> EventOf(const Card& card) {
+std::variant<CalendarEvent, SkippedEvent> EventOf(const Card& card) {
     const std::string& name = card.formattedName.empty() ? card.structuredName : card.formattedName;
+    const std::string rowName = std::string(BirthdayPrefix) + OneLineName(name);
     const std::optional<DayAndMonth> birthday = BirthdayOf(*card.birthday);
-    if (card.otherCharset || name.empty() || !birthday) {
-        return std::nullopt;
+    if (card.otherCharset) {
+        return SkippedEvent{rowName, SkipReason::OtherCharset, std::nullopt};
     }
-    return CalendarEvent{std::string(BirthdayPrefix) + OneLineName(name), birthday->day,
-                         birthday->month, std::nullopt, 0};
+    if (name.empty()) {
+        return SkippedEvent{rowName, SkipReason::NoName, std::nullopt};
+    }
+    if (!birthday) {
+        return SkippedEvent{rowName, SkipReason::UnreadableBirthday, std::nullopt};
+    }
+    return CalendarEvent{rowName, birthday->day, birthday->month, std::nullopt, 0};
 }
 
 } // namespace
@@ -114,10 +132,11 @@ CalendarReading ReadVCards(std::string_view text) {
             card.emplace();
         } else if (line.name == "END" && card) {
             if (card->birthday) {
-                if (std::optional<CalendarEvent> event = EventOf(*card)) {
+                auto outcome = EventOf(*card);
+                if (auto* event = std::get_if<CalendarEvent>(&outcome)) {
                     reading.events.push_back(std::move(*event));
                 } else {
-                    ++reading.skipped;
+                    reading.skipped.push_back(std::move(std::get<SkippedEvent>(outcome)));
                 }
             }
             card.reset();

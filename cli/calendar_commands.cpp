@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iostream>
 
 namespace ternak::cli {
 namespace {
@@ -18,7 +19,8 @@ namespace {
 constexpr std::uint64_t LargestInput = std::uint64_t{256} << 20;
 
 // Appends the file's events that the table lacks; the event file is written only when there is
-// one, so that importing a file again changes nothing.
+// one, so that importing a file again changes nothing. Each skipped event is told on standard
+// error, once the import has succeeded, so that a failure's message stays alone there.
 void Import(Session& session, const Arguments& args, std::ostream& out) {
     const std::string& path = args[0];
     const CalendarReading reading =
@@ -27,8 +29,11 @@ void Import(Session& session, const Arguments& args, std::ostream& out) {
     if (count.imported > 0) {
         session.SaveEvents();
     }
-    out << "imported " << count.imported << ", skipped " << count.skipped << ", already there "
-        << count.alreadyThere << '\n';
+    out << "imported " << count.imported << ", skipped " << count.skipped.size()
+        << ", already there " << count.alreadyThere << '\n';
+    for (const SkippedEvent& skipped : count.skipped) {
+        std::cerr << SkipMessage(skipped, session.Dates().format) << '\n';
+    }
 }
 
 // "-" is standard output. Writing over the folder's own files would lose the table or the

@@ -1,5 +1,5 @@
 // ReadCalendarText on any file content: only Error escapes, and every event it gives is one a
-// row can hold: a day of a month, a month of the year, a name on one line, no negative count.
+// row can hold: a day of a month, a month of the year, a name on one line.
 
 #include "calendar/calendar_file.h"
 #include "common/errors.h"
@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Date today{std::chrono::year(2025), std::chrono::March, std::chrono::day(15)};
     try {
         const CalendarReading reading = ReadCalendarText(text, "fuzz.ics", today);
-        Require(reading.skipped >= 0, "a count of skipped events below zero");
         for (const CalendarEvent& event : reading.events) {
             Require(event.day >= 1 && event.day <= 31, "a day outside 1 to 31");
             Require(!event.month || (*event.month >= 1 && *event.month <= 12),

@@ -25,10 +25,10 @@ TEST(ImportEvents, AppendsAndEndsTheEditAsTheGridDoes) {
     const CalendarReading reading{{Event("Интернет", 5, std::nullopt, std::nullopt, 3),
                                    Event("День рождения: Ann", 8, 3),
                                    Event("Налог", 1, 4, 2025, 2)},
-                                  4};
+                                  {{"Еженедельно", SkipReason::WeeklyRule, std::nullopt}}};
     const ImportCount count = ImportEvents(table, reading, ReferenceContext());
     EXPECT_EQ(count.imported, 3);
-    EXPECT_EQ(count.skipped, 4);
+    EXPECT_EQ(count.skipped.size(), 1u);
     EXPECT_EQ(count.alreadyThere, 0);
     EXPECT_EQ(EventRows(table),
               (Rows{{"", "", "", "", "", "01.01.1900", "Да"},
@@ -44,7 +44,7 @@ TEST(ImportEvents, AddsNoEventTwice) {
                                 {"8", "3", "2025", "0", "B", "08.03.2025", "Нет"}});
     const CalendarReading reading{
         {Event("A", 8, 3), Event("B", 8, 3), Event("A", 8, 3, 2026), Event("C", 1), Event("C", 1)},
-        0};
+        {}};
     const ImportCount count = ImportEvents(table, reading, ReferenceContext());
     EXPECT_EQ(count.imported, 3);
     EXPECT_EQ(count.alreadyThere, 2);
@@ -58,19 +58,34 @@ TEST(ImportEvents, AddsNoEventTwice) {
     EXPECT_EQ(EventRows(table), before);
 }
 
-TEST(ImportEvents, SkipsWhatHasNoNextDateToday) {
+// A day the month lacks today gives the month's last day, where the table moves such a row on to;
+// a day that no month has is skipped.
+TEST(ImportEvents, GivesADayTheMonthLacksItsLastDay) {
     EventTable table = TableOf({});
-    const CalendarReading reading{{Event("31st", 31), Event("Leap day", 29, 2), Event("15th", 15)},
-                                  0};
-    const ImportCount inApril = ImportEvents(table, reading, ReferenceContext(Ymd(2025, 4, 10)));
-    EXPECT_EQ(inApril.imported, 1);
-    EXPECT_EQ(inApril.skipped, 2);
-    EXPECT_EQ(EventRows(table), (Rows{{"15", "", "", "0", "15th", "15.04.2025", "Да"}}));
+    const CalendarReading reading{{Event("31st", 31), Event("Leap day", 29, 2), Event("15th", 15),
+                                   Event("30 February", 30, 2)},
+                                  {}};
+    const ImportCount inFebruary = ImportEvents(table, reading, ReferenceContext(Ymd(2025, 2, 10)));
+    EXPECT_EQ(inFebruary.imported, 3);
+    EXPECT_EQ(inFebruary.skipped, (std::vector<SkippedEvent>{
+                                      {"30 February", SkipReason::NoNextDateToday, std::nullopt}}));
+    EXPECT_EQ(EventRows(table), (Rows{{"15", "", "", "0", "15th", "15.02.2025", "Да"},
+                                      {"29", "2", "", "0", "Leap day", "28.02.2025", "Да"},
+                                      {"31", "", "", "0", "31st", "28.02.2025", "Да"}}));
+
+    // On the last day itself the next one follows.
+    EventTable lastDay = TableOf({});
+    ImportEvents(lastDay, CalendarReading{{Event("31st", 31), Event("Leap day", 29, 2)}, {}},
+                 ReferenceContext(Ymd(2025, 2, 28)));
+    EXPECT_EQ(EventRows(lastDay), (Rows{{"31", "", "", "0", "31st", "31.03.2025", "Да"},
+                                        {"29", "2", "", "0", "Leap day", "28.02.2026", "Да"}}));
 
     EventTable leapYear = TableOf({});
     const ImportCount in2028 = ImportEvents(leapYear, reading, ReferenceContext(Ymd(2028, 1, 10)));
     EXPECT_EQ(in2028.imported, 3);
-    EXPECT_EQ(in2028.skipped, 0);
+    EXPECT_EQ(EventRows(leapYear), (Rows{{"15", "", "", "0", "15th", "15.01.2028", "Да"},
+                                         {"31", "", "", "0", "31st", "31.01.2028", "Да"},
+                                         {"29", "2", "", "0", "Leap day", "29.02.2028", "Да"}}));
 }
 
 TEST(ImportEvents, LeavesTheTableAloneWhenNothingIsNew) {
@@ -79,7 +94,7 @@ TEST(ImportEvents, LeavesTheTableAloneWhenNothingIsNew) {
         {{"20", "", "", "0", "B", "20.03.2025", ""}, {"5", "", "", "0", "A", "05.04.2025", "Да"}});
     const Rows before = EventRows(table);
     const ImportCount count =
-        ImportEvents(table, CalendarReading{{Event("A", 5)}, 1}, ReferenceContext());
+        ImportEvents(table, CalendarReading{{Event("A", 5)}, {}}, ReferenceContext());
     EXPECT_EQ(count.imported, 0);
     EXPECT_EQ(count.alreadyThere, 1);
     EXPECT_EQ(EventRows(table), before);
@@ -87,7 +102,7 @@ TEST(ImportEvents, LeavesTheTableAloneWhenNothingIsNew) {
 
 TEST(ImportEvents, RaisesWhatPuttingInOrderRaises) {
     EventTable table = TableOf({{"x", "", "", "0", "Broken", "", ""}});
-    EXPECT_THROW(ImportEvents(table, CalendarReading{{Event("A", 5)}, 0}, ReferenceContext()),
+    EXPECT_THROW(ImportEvents(table, CalendarReading{{Event("A", 5)}, {}}, ReferenceContext()),
                  ConversionError);
 }
 

@@ -37,10 +37,8 @@ std::string CalendarWith(const std::string& eventLines) {
 struct EventCase {
     const char* what;
     const char* lines;
-    std::optional<CalendarEvent> expected;
+    testing::Reading expected;
 };
-
-constexpr std::nullopt_t Skipped = std::nullopt;
 
 CalendarEvent Monthly(const char* name, int day, int lead = 0) {
     return {name, day, std::nullopt, std::nullopt, lead};
@@ -56,7 +54,8 @@ class ICalendarEvents : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(ICalendarEvents, GiveTheRowsTheyCanBe) {
     const EventCase& c = GetParam();
-    testing::ExpectReading(ReadICalendar(CalendarWith(c.lines), "a.ics", Today), c.expected, c.what);
+    testing::ExpectReading(ReadICalendar(CalendarWith(c.lines), "a.ics", Today), c.expected,
+                           c.what);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,9 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
                   Once("Сегодня", 15, 3, 2025)},
         EventCase{"once, floating time", "DTSTART:20250610T100000\nSUMMARY:Врач",
                   Once("Врач", 10, 6, 2025)},
-        EventCase{"once, time of a named zone on the day it is written with",
-                  "DTSTART;TZID=America/New_York:20250610T233000\nSUMMARY:Звонок",
-                  Once("Звонок", 10, 6, 2025)},
         EventCase{"escaped text: line breaks become blanks, ; and , stay",
                   "DTSTART;VALUE=DATE:20250401\nSUMMARY:Первая\\nвторая\\; третья\\, четвёртая",
                   Once("Первая вторая; третья, четвёртая", 1, 4, 2025)},
@@ -138,65 +134,181 @@ INSTANTIATE_TEST_SUITE_P(
                   "TRIGGER:P1D\nEND:VALARM",
                   Once("A", 1, 4, 2025, 0)},
         // What a row cannot hold.
-        EventCase{"once, past", "DTSTART;VALUE=DATE:20250314\nSUMMARY:Вчера", Skipped},
-        EventCase{"cancelled", "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nSTATUS:CANCELLED", Skipped},
-        EventCase{"no start", "SUMMARY:A", Skipped},
-        EventCase{"no summary", "DTSTART;VALUE=DATE:20250401", Skipped},
-        EventCase{"weekly", "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=WEEKLY", Skipped},
-        EventCase{"daily", "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=DAILY", Skipped},
+        EventCase{"once, past", "DTSTART;VALUE=DATE:20250314\nSUMMARY:Вчера",
+                  SkipReason::PastOneTime},
+        EventCase{"cancelled", "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nSTATUS:CANCELLED",
+                  SkipReason::Cancelled},
+        EventCase{"no start", "SUMMARY:A", SkipReason::NoStart},
+        EventCase{"no summary", "DTSTART;VALUE=DATE:20250401", SkipReason::NoName},
+        EventCase{"weekly", "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=WEEKLY",
+                  SkipReason::WeeklyRule},
+        EventCase{"daily", "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=DAILY",
+                  SkipReason::DailyRule},
         EventCase{"interval",
-                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=YEARLY;INTERVAL=2", Skipped},
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=YEARLY;INTERVAL=2",
+                  SkipReason::RuleWithInterval},
         EventCase{"count", "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY;COUNT=10",
-                  Skipped},
+                  SkipReason::RuleWithCount},
         EventCase{"until",
                   "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY;UNTIL=20251231",
-                  Skipped},
+                  SkipReason::RuleWithEnd},
         // RFC 5545, 3.8.5.3: monthly on the first Friday.
         EventCase{"weekday", "DTSTART:19970905T090000\nSUMMARY:A\nRRULE:FREQ=MONTHLY;BYDAY=1FR",
-                  Skipped},
+                  SkipReason::RuleOnWeekdays},
         EventCase{"another day of the month",
                   "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY;BYMONTHDAY=1,15",
-                  Skipped},
+                  SkipReason::RuleOnOtherDays},
         EventCase{"another month",
                   "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=YEARLY;BYMONTH=4,10",
-                  Skipped},
+                  SkipReason::RuleOnOtherDays},
         EventCase{"left-out date",
                   "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY\n"
                   "EXDATE;VALUE=DATE:20250501",
-                  Skipped},
+                  SkipReason::LeftOutDates},
         EventCase{"extra date",
                   "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY\n"
                   "RDATE;VALUE=DATE:20250520",
-                  Skipped},
+                  SkipReason::ExtraDates},
         EventCase{"changed occurrence",
                   "DTSTART;VALUE=DATE:20250502\nSUMMARY:A\nRECURRENCE-ID;VALUE=DATE:20250501",
-                  Skipped},
+                  SkipReason::ChangedOccurrence},
         // What libical cannot read is no part of the event, which would then be another one.
         EventCase{"unreadable rule",
-                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=YEARLY;BYFOO=1", Skipped},
-        EventCase{"unreadable alarm time",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=YEARLY;BYFOO=1",
+                  SkipReason::UnreadableRule},
+        EventCase{"unreadable start", "DTSTART:2025x\nSUMMARY:A", SkipReason::UnreadableStart},
+        EventCase{"empty summary", "DTSTART;VALUE=DATE:20250401\nSUMMARY:", SkipReason::NoName},
+        EventCase{"unreadable left-out date",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY\nEXDATE:x",
+                  SkipReason::UnreadableRule},
+        // What a row does not need may be unreadable: calendar programs write empty properties.
+        EventCase{"empty description, Google",
+                  "DTSTART:20250914T120000Z\nDESCRIPTION:\nSUMMARY:Star Wars D6",
+                  Once("Star Wars D6", 14, 9, 2025)},
+        EventCase{"empty location, categories and class, unreadable end and organizer",
+                  "DTSTART;VALUE=DATE:20250401\nLOCATION:\nCATEGORIES:\nCLASS:\n"
+                  "DTEND:soon\nORGANIZER:\nSUMMARY:A\nRRULE:FREQ=YEARLY",
+                  Yearly("A", 1, 4)},
+        EventCase{"unreadable alarm time, no other alarm",
                   "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
                   "TRIGGER:soon\nEND:VALARM",
-                  Skipped},
+                  Once("A", 1, 4, 2025, 0)},
+        EventCase{"unreadable alarm beside a readable one",
+                  "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nBEGIN:VALARM\nACTION:DISPLAY\n"
+                  "TRIGGER:soon\nEND:VALARM\nBEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-P2D\n"
+                  "END:VALARM",
+                  Once("A", 1, 4, 2025, 2)},
+        // A day the month lacks stands for the month's last day.
+        EventCase{"monthly on the last day, started on a 31st",
+                  "DTSTART;VALUE=DATE:20250131\nSUMMARY:A\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1",
+                  Monthly("A", 31)},
+        EventCase{"monthly on the last day, started in February",
+                  "DTSTART;VALUE=DATE:20250228\nSUMMARY:A\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1",
+                  Monthly("A", 31)},
+        EventCase{"monthly on the 30th or the last day, started in February",
+                  "DTSTART;VALUE=DATE:20250228\nSUMMARY:A\n"
+                  "RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29,30;BYSETPOS=-1",
+                  Monthly("A", 30)},
+        EventCase{"monthly on the 29th or the last day",
+                  "DTSTART;VALUE=DATE:20250429\nSUMMARY:A\n"
+                  "RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29;BYSETPOS=-1",
+                  Monthly("A", 29)},
+        EventCase{"yearly on 29 February or the 28th",
+                  "DTSTART;VALUE=DATE:20250228\nSUMMARY:A\n"
+                  "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=28,29;BYSETPOS=-1",
+                  Yearly("A", 29, 2)},
+        EventCase{"yearly on the last day of February",
+                  "DTSTART;VALUE=DATE:20240229\nSUMMARY:A\nRRULE:FREQ=YEARLY;BYMONTHDAY=-1",
+                  Yearly("A", 29, 2)},
+        EventCase{"the last day, started on another",
+                  "DTSTART;VALUE=DATE:20250415\nSUMMARY:A\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1",
+                  SkipReason::RuleOnOtherDays},
+        EventCase{"the last of several days, started on another",
+                  "DTSTART;VALUE=DATE:20250228\nSUMMARY:A\n"
+                  "RRULE:FREQ=MONTHLY;BYMONTHDAY=1,30;BYSETPOS=-1",
+                  SkipReason::RuleOnOtherDays},
+        EventCase{"the second-last day",
+                  "DTSTART;VALUE=DATE:20250430\nSUMMARY:A\n"
+                  "RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29,30;BYSETPOS=-2",
+                  SkipReason::RuleOnOtherDays},
         EventCase{"two rules",
                   "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY\nRRULE:FREQ=YEARLY",
-                  Skipped}));
+                  SkipReason::SeveralRules}));
 
-TEST(ICalendarReader, TakesTheUtcDayAsItIsHere) {
-    const char* const saved = std::getenv("TZ");
-    const std::string before = saved != nullptr ? saved : "";
-    setenv("TZ", "Europe/Moscow", 1);
-    tzset();
-    const CalendarReading reading =
-        ReadICalendar(CalendarWith("DTSTART:20250610T223000Z\nSUMMARY:Поздно"), "a.ics", Today);
-    if (saved != nullptr) {
-        setenv("TZ", before.c_str(), 1);
-    } else {
-        unsetenv("TZ");
+// The local zone for the life of the object.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone) {
+        const char* saved = std::getenv("TZ");
+        if (saved != nullptr) {
+            saved_ = saved;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
     }
-    tzset();
-    ASSERT_EQ(reading.events.size(), 1u);
-    EXPECT_EQ(reading.events[0], Once("Поздно", 11, 6, 2025));
+    ~LocalZone() {
+        if (saved_) {
+            setenv("TZ", saved_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    LocalZone(const LocalZone&) = delete;
+    LocalZone& operator=(const LocalZone&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+struct ZoneCase {
+    const char* what;
+    const char* localZone;
+    std::string text;
+    int day;
+    int month;
+};
+
+// One instant is one day: every time with a zone counts on the user's day, a floating time and a
+// date as written.
+TEST(ICalendarReader, TakesEveryZonedTimeOnTheLocalDay) {
+    const std::string newYorkZone =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:Офис\r\nBEGIN:STANDARD\r\n"
+        "DTSTART:19700101T000000\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0500\r\nEND:STANDARD\r\n"
+        "END:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:z\r\nDTSTART;TZID=Офис:20270314T233000\r\n"
+        "SUMMARY:A\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    for (const ZoneCase& c : {
+             ZoneCase{"UTC late in the evening", "Europe/Moscow",
+                      CalendarWith("DTSTART:20270610T223000Z\nSUMMARY:A"), 11, 6},
+             ZoneCase{"UTC", "Europe/Moscow", CalendarWith("DTSTART:20270315T033000Z\nSUMMARY:A"),
+                      15, 3},
+             ZoneCase{"a zone of the zone database", "Europe/Moscow",
+                      CalendarWith("DTSTART;TZID=America/New_York:20270314T233000\nSUMMARY:A"), 15,
+                      3},
+             ZoneCase{"the file's own zone", "Europe/Moscow", newYorkZone, 15, 3},
+             ZoneCase{"a Windows zone", "Europe/Moscow",
+                      CalendarWith("DTSTART;TZID=Eastern Standard Time:20270314T233000\nSUMMARY:A"),
+                      15, 3},
+             ZoneCase{"another Windows zone", "America/New_York",
+                      CalendarWith("DTSTART;TZID=Russian Standard Time:20270315T033000\nSUMMARY:A"),
+                      14, 3},
+             ZoneCase{"an unknown zone, as written", "Europe/Moscow",
+                      CalendarWith("DTSTART;TZID=Nowhere:20270314T233000\nSUMMARY:A"), 14, 3},
+             ZoneCase{"a floating time", "Europe/Moscow",
+                      CalendarWith("DTSTART:20270314T233000\nSUMMARY:A"), 14, 3},
+             ZoneCase{"Outlook's whole day as midnight UTC", "America/New_York",
+                      CalendarWith("DTSTART:20270315T000000Z\nDTEND:20270316T000000Z\n"
+                                   "X-MICROSOFT-CDO-ALLDAYEVENT:TRUE\nSUMMARY:A"),
+                      15, 3},
+             ZoneCase{"midnight UTC otherwise", "America/New_York",
+                      CalendarWith("DTSTART:20270315T000000Z\nSUMMARY:A"), 14, 3},
+         }) {
+        const LocalZone zone(c.localZone);
+        const CalendarReading reading = ReadICalendar(c.text, "a.ics", Today);
+        ASSERT_EQ(reading.events.size(), 1u) << c.what;
+        EXPECT_EQ(reading.events[0].day, c.day) << c.what;
+        EXPECT_EQ(reading.events[0].month, c.month) << c.what;
+    }
 }
 
 TEST(ICalendarReader, CountsEveryEventOfEveryCalendar) {
@@ -206,7 +318,8 @@ TEST(ICalendarReader, CountsEveryEventOfEveryCalendar) {
     const CalendarReading reading = ReadICalendar(first + second, "a.ics", Today);
     ASSERT_EQ(reading.events.size(), 1u);
     EXPECT_EQ(reading.events[0].name, "A");
-    EXPECT_EQ(reading.skipped, 1);
+    ASSERT_EQ(reading.skipped.size(), 1u);
+    EXPECT_EQ(reading.skipped[0], (SkippedEvent{"B", SkipReason::WeeklyRule, std::nullopt}));
 }
 
 // Lines joined by `end`.
@@ -221,18 +334,18 @@ std::string Joined(std::initializer_list<std::string_view> lines, std::string_vi
 
 TEST(ICalendarReader, EndsALineAtCrLfCrOrLf) {
     for (const std::string_view end : {"\r\n", "\n", "\r"}) {
-        const std::string text = Joined({"BEGIN:VCALENDAR", "VERSION:2.0", "BEGIN:VEVENT",
-                                         "DTSTART;VALUE=DATE:20250401", "SUMMARY:Однажды",
-                                         "RRULE:FREQ=YEARLY", "END:VEVENT", "END:VCALENDAR"},
-                                        end);
+        const std::string text =
+            Joined({"BEGIN:VCALENDAR", "VERSION:2.0", "BEGIN:VEVENT", "DTSTART;VALUE=DATE:20250401",
+                    "SUMMARY:Однажды", "RRULE:FREQ=YEARLY", "END:VEVENT", "END:VCALENDAR"},
+                   end);
         const CalendarReading reading = ReadICalendar(text, "a.ics", Today);
         ASSERT_EQ(reading.events.size(), 1u) << ::testing::PrintToString(end);
         EXPECT_EQ(reading.events[0], Yearly("Однажды", 1, 4)) << ::testing::PrintToString(end);
     }
     // A lone CR after the name, the other lines ended as usual.
-    const CalendarReading mixed =
-        ReadICalendar(CalendarWith("DTSTART;VALUE=DATE:20250401\nSUMMARY:Однажды\rRRULE:FREQ=YEARLY"),
-                      "a.ics", Today);
+    const CalendarReading mixed = ReadICalendar(
+        CalendarWith("DTSTART;VALUE=DATE:20250401\nSUMMARY:Однажды\rRRULE:FREQ=YEARLY"), "a.ics",
+        Today);
     ASSERT_EQ(mixed.events.size(), 1u);
     EXPECT_EQ(mixed.events[0], Yearly("Однажды", 1, 4));
 }
@@ -240,14 +353,14 @@ TEST(ICalendarReader, EndsALineAtCrLfCrOrLf) {
 // A NUL ends no name and no file; it and the other control characters are blanks in a row.
 TEST(ICalendarReader, ReadsControlCharactersInANameAsBlanks) {
     using namespace std::string_literals;
-    const std::string text =
-        CalendarWith("DTSTART;VALUE=DATE:20250401\nSUMMARY:A\0B\x01" "C\x1b\x7f\tD"s) +
-        CalendarWith("DTSTART;VALUE=DATE:20250402\nSUMMARY:После");
+    const std::string text = CalendarWith("DTSTART;VALUE=DATE:20250401\nSUMMARY:A\0B\x01"
+                                          "C\x1b\x7f\tD"s) +
+                             CalendarWith("DTSTART;VALUE=DATE:20250402\nSUMMARY:После");
     const CalendarReading reading = ReadICalendar(text, "a.ics", Today);
     ASSERT_EQ(reading.events.size(), 2u);
     EXPECT_EQ(reading.events[0], Once("A B C   D", 1, 4, 2025));
     EXPECT_EQ(reading.events[1], Once("После", 2, 4, 2025));
-    EXPECT_EQ(reading.skipped, 0);
+    EXPECT_TRUE(reading.skipped.empty());
 }
 
 TEST(CalendarFile, TellsCalendarsAndAddressBooksApartByTheirFirstLine) {

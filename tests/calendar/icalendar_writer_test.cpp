@@ -17,6 +17,7 @@ namespace {
 
 using testing::EventRows;
 using testing::ReferenceContext;
+using testing::Row;
 using testing::Rows;
 using testing::TableOf;
 using testing::Ymd;
@@ -63,7 +64,7 @@ TEST(ICalendarOfTable, WritesEachNamedRowAsAnEvent) {
     EXPECT_EQ(
         LinesStartingWith(text, "DTSTART"),
         (std::vector<std::string>{"DTSTART;VALUE=DATE:20250401", "DTSTART;VALUE=DATE:20250405",
-                                  "DTSTART;VALUE=DATE:20260308", "DTSTART;VALUE=DATE:20250312"}));
+                                  "DTSTART;VALUE=DATE:20260308", "DTSTART;VALUE=DATE:20250410"}));
     EXPECT_EQ(LinesStartingWith(text, "RRULE"),
               (std::vector<std::string>{"RRULE:FREQ=MONTHLY", "RRULE:FREQ=YEARLY",
                                         "RRULE:FREQ=MONTHLY"}));
@@ -111,10 +112,103 @@ TEST(ICalendarOfTable, ReadsBackAsTheSameTable) {
     const std::string text = ICalendarOfTable(table, context);
 
     EventTable readBack = TableOf({});
-    const ImportCount count = ImportEvents(readBack, ReadICalendar(text, "export.ics", context.today), context);
+    const ImportCount count =
+        ImportEvents(readBack, ReadICalendar(text, "export.ics", context.today), context);
     EXPECT_EQ(count.imported, 5);
-    EXPECT_EQ(count.skipped, 0);
+    EXPECT_TRUE(count.skipped.empty());
     EXPECT_EQ(EventRows(readBack), EventRows(table));
+}
+
+struct RoundTripCase {
+    const char* what;
+    Date today;
+    // The row, open, its next date the first of its days after today.
+    Row row;
+    const char* start;
+    const char* rule;
+};
+
+// Each row is written as its own day, a month that lacks it standing in with its last day, as
+// other calendars read it; a closed row as an open one would be, whatever day it was closed on.
+// Import reads every open one back as the same row.
+TEST(ICalendarOfTable, WritesEachRowsOwnDayAndReadsItBack) {
+    for (const RoundTripCase& c : {
+             RoundTripCase{"monthly",
+                           Ymd(2025, 2, 20),
+                           {"5", "", "", "3", "A", "05.03.2025", "Да"},
+                           "DTSTART;VALUE=DATE:20250305",
+                           "RRULE:FREQ=MONTHLY"},
+             RoundTripCase{"monthly 31st in February",
+                           Ymd(2025, 2, 20),
+                           {"31", "", "", "0", "A", "28.02.2025", "Да"},
+                           "DTSTART;VALUE=DATE:20250228",
+                           "RRULE:FREQ=MONTHLY;BYMONTHDAY=-1"},
+             RoundTripCase{"monthly 31st in April",
+                           Ymd(2025, 4, 10),
+                           {"31", "", "", "0", "A", "30.04.2025", "Да"},
+                           "DTSTART;VALUE=DATE:20250430",
+                           "RRULE:FREQ=MONTHLY;BYMONTHDAY=-1"},
+             RoundTripCase{"monthly 31st in March",
+                           Ymd(2025, 3, 10),
+                           {"31", "", "", "0", "A", "31.03.2025", "Да"},
+                           "DTSTART;VALUE=DATE:20250331",
+                           "RRULE:FREQ=MONTHLY;BYMONTHDAY=-1"},
+             RoundTripCase{"monthly 30th in February",
+                           Ymd(2025, 2, 20),
+                           {"30", "", "", "0", "A", "28.02.2025", "Да"},
+                           "DTSTART;VALUE=DATE:20250228",
+                           "RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29,30;BYSETPOS=-1"},
+             RoundTripCase{"monthly 29th in February",
+                           Ymd(2025, 2, 20),
+                           {"29", "", "", "1", "A", "28.02.2025", "Да"},
+                           "DTSTART;VALUE=DATE:20250228",
+                           "RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29;BYSETPOS=-1"},
+             RoundTripCase{"yearly",
+                           Ymd(2025, 2, 20),
+                           {"8", "3", "", "0", "A", "08.03.2025", "Да"},
+                           "DTSTART;VALUE=DATE:20250308",
+                           "RRULE:FREQ=YEARLY"},
+             RoundTripCase{"yearly 29 February in a common year",
+                           Ymd(2025, 2, 20),
+                           {"29", "2", "", "7", "A", "28.02.2025", "Да"},
+                           "DTSTART;VALUE=DATE:20250228",
+                           "RRULE:FREQ=YEARLY;BYMONTHDAY=28,29;BYMONTH=2;BYSETPOS=-1"},
+             RoundTripCase{"yearly 29 February in a leap year",
+                           Ymd(2028, 2, 10),
+                           {"29", "2", "", "0", "A", "29.02.2028", "Да"},
+                           "DTSTART;VALUE=DATE:20280229",
+                           "RRULE:FREQ=YEARLY;BYMONTHDAY=28,29;BYMONTH=2;BYSETPOS=-1"},
+             RoundTripCase{"once",
+                           Ymd(2025, 2, 20),
+                           {"1", "4", "2025", "2", "A", "01.04.2025", "Да"},
+                           "DTSTART;VALUE=DATE:20250401",
+                           nullptr},
+         }) {
+        const auto context = ReferenceContext(c.today);
+        const std::string text = ICalendarOfTable(TableOf({c.row}), context);
+        EXPECT_EQ(LinesStartingWith(text, "DTSTART"), std::vector<std::string>{c.start}) << c.what;
+        EXPECT_EQ(LinesStartingWith(text, "RRULE"),
+                  c.rule ? std::vector<std::string>{c.rule} : std::vector<std::string>{})
+            << c.what;
+        EventTable readBack = TableOf({});
+        const ImportCount count =
+            ImportEvents(readBack, ReadICalendar(text, "export.ics", c.today), context);
+        EXPECT_TRUE(count.skipped.empty()) << c.what;
+        EXPECT_EQ(EventRows(readBack), Rows{c.row}) << c.what;
+
+        // Closed today, which is no day of it.
+        Row closed = c.row;
+        closed[ColNextDate] = FormatDateText(c.today, context.format);
+        closed[ColActive] = "Нет";
+        const std::string closedText = ICalendarOfTable(TableOf({closed}), context);
+        EXPECT_EQ(LinesStartingWith(closedText, "DTSTART"), std::vector<std::string>{c.start})
+            << c.what;
+        EXPECT_EQ(LinesStartingWith(closedText, "RRULE"), LinesStartingWith(text, "RRULE"))
+            << c.what;
+        const CalendarReading reading = ReadICalendar(closedText, "export.ics", c.today);
+        ASSERT_EQ(reading.skipped.size(), 1u) << c.what;
+        EXPECT_EQ(reading.skipped[0].reason, SkipReason::Cancelled) << c.what;
+    }
 }
 
 // Any lead days a cell holds, either sign: the alarm rings that many days before the date, or
@@ -125,11 +219,11 @@ TEST(ICalendarOfTable, WritesEveryLeadACellHolds) {
         const char* trigger;
         int readBack;
     };
-    for (const LeadCase& c : {LeadCase{"30000", "TRIGGER:-P30000D", 30000},
-                              LeadCase{"-3", "TRIGGER:P3D", 0},
-                              LeadCase{"33554432", "TRIGGER:-P33554431D", 33554431},
-                              LeadCase{"2147483647", "TRIGGER:-P33554431D", 33554431},
-                              LeadCase{"-2147483648", "TRIGGER:P33554431D", 0}}) {
+    for (const LeadCase& c :
+         {LeadCase{"30000", "TRIGGER:-P30000D", 30000}, LeadCase{"-3", "TRIGGER:P3D", 0},
+          LeadCase{"33554432", "TRIGGER:-P33554431D", 33554431},
+          LeadCase{"2147483647", "TRIGGER:-P33554431D", 33554431},
+          LeadCase{"-2147483648", "TRIGGER:P33554431D", 0}}) {
         const EventTable table = TableOf({{"5", "", "", c.cell, "A", "", ""}});
         const auto context = ReferenceContext();
         const std::string text = ICalendarOfTable(table, context);

@@ -2,22 +2,27 @@
 
 #include "calendar/calendar_event.h"
 
-#include <optional>
+#include <variant>
 
 #include <gtest/gtest.h>
 
 namespace ternak::testing {
 
-// The reading of a one-event text: that event, or nothing and one skipped.
-inline void ExpectReading(const CalendarReading& reading,
-                          const std::optional<CalendarEvent>& expected, const char* what) {
-    if (expected) {
+// What a one-event text gives: the event, or the reason it was skipped.
+using Reading = std::variant<CalendarEvent, SkipReason>;
+
+inline void ExpectReading(const CalendarReading& reading, const Reading& expected,
+                          const char* what) {
+    if (const CalendarEvent* event = std::get_if<CalendarEvent>(&expected)) {
         ASSERT_EQ(reading.events.size(), 1u) << what;
-        EXPECT_EQ(reading.events[0], *expected) << what;
-        EXPECT_EQ(reading.skipped, 0) << what;
+        EXPECT_EQ(reading.events[0], *event) << what;
+        EXPECT_TRUE(reading.skipped.empty()) << what;
     } else {
         EXPECT_TRUE(reading.events.empty()) << what;
-        EXPECT_EQ(reading.skipped, 1) << what;
+        ASSERT_EQ(reading.skipped.size(), 1u) << what;
+        EXPECT_EQ(SkipReasonText(reading.skipped[0].reason),
+                  SkipReasonText(std::get<SkipReason>(expected)))
+            << what;
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 struct CardCase {
     const char* what;
     const char* text;
-    std::optional<CalendarEvent> expected;
+    testing::Reading expected;
 };
 
 CalendarEvent Birthday(const char* name, int day, int month) {
@@ -71,18 +71,24 @@ INSTANTIATE_TEST_SUITE_P(
         CardCase{"lines ended by CR alone",
                  "BEGIN:VCARD\rVERSION:3.0\rFN:Ann\rNOTE:x\rBDAY:1985-03-08\rEND:VCARD\r",
                  Birthday("Ann", 8, 3)},
+        // RFC 6350, 6.2.5: alternatives of one ALTID; the date is what a row takes.
+        CardCase{"a text alternative after the date",
+                 "BEGIN:VCARD\nVERSION:4.0\nFN:A\nBDAY;ALTID=1:20160801\n"
+                 "BDAY;ALTID=1;VALUE=text:2016-08-01\nEND:VCARD\n",
+                 Birthday("A", 1, 8)},
         CardCase{"free text",
                  "BEGIN:VCARD\nVERSION:4.0\nFN:A\nBDAY;VALUE=text:circa 1800\nEND:VCARD\n",
-                 std::nullopt},
+                 SkipReason::UnreadableBirthday},
         CardCase{"month alone", "BEGIN:VCARD\nVERSION:4.0\nFN:A\nBDAY:--03\nEND:VCARD\n",
-                 std::nullopt},
+                 SkipReason::UnreadableBirthday},
         CardCase{"no such day", "BEGIN:VCARD\nVERSION:3.0\nFN:A\nBDAY:1985-02-30\nEND:VCARD\n",
-                 std::nullopt},
-        CardCase{"no name", "BEGIN:VCARD\nVERSION:3.0\nBDAY:1985-02-03\nEND:VCARD\n", std::nullopt},
+                 SkipReason::UnreadableBirthday},
+        CardCase{"no name", "BEGIN:VCARD\nVERSION:3.0\nBDAY:1985-02-03\nEND:VCARD\n",
+                 SkipReason::NoName},
         CardCase{"another character set",
                  "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=windows-1251:\xC8\xE2\xE0\xED\r\n"
                  "BDAY:19850308\r\nEND:VCARD\r\n",
-                 std::nullopt}));
+                 SkipReason::OtherCharset}));
 
 TEST(VCardReader, CardsWithoutABirthdayAreNoEvents) {
     const CalendarReading reading =
@@ -91,14 +97,14 @@ TEST(VCardReader, CardsWithoutABirthdayAreNoEvents) {
                    "BEGIN:VCARD\nVERSION:3.0\nFN:C\nBDAY:bad\nEND:VCARD\n");
     ASSERT_EQ(reading.events.size(), 1u);
     EXPECT_EQ(reading.events[0], Birthday("B", 6, 5));
-    EXPECT_EQ(reading.skipped, 1);
+    EXPECT_EQ(reading.skipped.size(), 1u);
 }
 
 // A NUL ends no name; it and the other control characters are blanks in a row.
 TEST(VCardReader, ReadsControlCharactersInANameAsBlanks) {
     using namespace std::string_literals;
-    const CalendarReading reading =
-        ReadVCards("BEGIN:VCARD\nVERSION:3.0\nFN:A\0B\x01" "C\x7f\tD\nBDAY:2001-05-06\nEND:VCARD\n"s);
+    const CalendarReading reading = ReadVCards("BEGIN:VCARD\nVERSION:3.0\nFN:A\0B\x01"
+                                               "C\x7f\tD\nBDAY:2001-05-06\nEND:VCARD\n"s);
     ASSERT_EQ(reading.events.size(), 1u);
     EXPECT_EQ(reading.events[0], Birthday("A B C  D", 6, 5));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# ternak-cli import and export end to end: the summary line, the status, the folder's lock, a
-# second import that changes nothing, failures that leave the files alone, and an exported
-# calendar that a reader of its own (Debian's python3-icalendar) and import both read back.
+# ternak-cli import and export end to end: the summary line, the skipped events with their
+# reasons, the status, the folder's lock, a second import that changes nothing, failures that
+# leave the files alone, and an exported calendar that a reader of its own (Debian's
+# python3-icalendar) and import both read back.
 set -uo pipefail
 
 cli=$1
@@ -45,6 +46,10 @@ expect 0 "imported 3, skipped 3, already there 0" "import"
 expected=$(printf '%s\n' '20;;;0;Старое;20.03.2025;Да' '1;4;2025;0;Налог;01.04.2025;Да' \
     '5;;;3;"Интернет; связь";05.04.2025;Да' '8;3;;0;"8 марта";08.03.2026;Да')
 [[ $(events "$folder") == "$expected" ]] || fail "import wrote: $(events "$folder")"
+# Each skipped event is told on standard error, with its reason.
+expected=$(printf '%s\n' 'skipped "Каждую неделю": weekly rule' \
+    'skipped "Прошло": one-time event in the past: 01.02.2025' 'skipped "Отменено": cancelled')
+[[ $err == "$expected" ]] || fail "import told: $err"
 
 # Again: nothing is new and nothing is written.
 before=$(fingerprint "$folder")
@@ -148,7 +153,7 @@ expected_lines=(
     "^Налог\|2025-04-01\|\|-2 days, 0:00:00\|\|$uid$"
     "^Интернет; связь\|2025-04-05\|FREQ=MONTHLY\|-3 days, 0:00:00\|\|$uid$"
     "^8 марта\|2026-03-08\|FREQ=YEARLY\|0:00:00\|\|$uid$"
-    "^Закрыто\|2025-03-12\|FREQ=MONTHLY\|-1 day, 0:00:00\|CANCELLED\|$uid$")
+    "^Закрыто\|2025-04-10\|FREQ=MONTHLY\|-1 day, 0:00:00\|CANCELLED\|$uid$")
 mapfile -t lines <<<"$read_back"
 [[ ${#lines[@]} == "${#expected_lines[@]}" ]] || fail "python3-icalendar read: $read_back"
 for i in "${!expected_lines[@]}"; do
