@@ -4,8 +4,8 @@
 # from the icon's menu saves both files and ends the program with status 0. Before that, a first
 # start without a notification area: its request for a wallpaper comes before the window is
 # shown, centred on the screen all the same, and the window asks the window manager for a fixed
-# frame with a close box only. Last, the window driven from the keyboard alone, checked by the
-# event file it saves.
+# frame with a close box only. Then the window driven from the keyboard alone, checked by the
+# event file it saves; last, the error report answered from the keyboard.
 set -uo pipefail
 
 ternak=$1
@@ -149,10 +149,18 @@ keyboard_only() {
         { fail "keyboard: the calendar did not open"; return; }
     keys Down Return
     wait_for 10 focused_window "$window" || { fail "keyboard: the calendar did not close"; return; }
+    # A new row named first, then Shift+Tab back to its lead, month and day: a yearly 8 March,
+    # whose next date is worked out from the day and month, not kept from when it was named.
+    keys ctrl+End Down Home Tab Tab Tab Tab
+    xdotool type --delay 30 "Fourth"
+    keys shift+Tab 7 shift+Tab shift+Tab 3 shift+Tab 8 Return
+    local march=$(date +%Y)
+    [[ $(date +%m%d) > 0308 ]] && march=$((march + 1))
     # Out of the grid, nine controls on to "Записать".
     keys ctrl+Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
     local expected=$scratch/keys.expected
     crlf 'День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно' \
+        "8;3;;7;Fourth;08.03.$march;Да" \
         '15;6;2030;3;"Second one";15.06.2030;Да' "10;5;2031;0;Первое;17.05.2031;Да" \
         "1;2;2032;0;Third;01.02.2032;Нет" >"$expected"
     wait_for 10 cmp -s "$expected" "$folder/ternak.dat" ||
@@ -164,5 +172,39 @@ keyboard_only() {
         fail "keyboard: \"Выход\" left $(cat -A "$folder/ternak.dat")"
 }
 keyboard_only
+
+# The error report from the keyboard: Escape goes on, only "Завершить программу" ends the
+# program, and that leaves the files as they were.
+error_report() {
+    local folder=$scratch/report stored
+    mkdir -p "$folder"
+    cp "$ternak" "$folder/ternak"
+    crlf "[Настройки]" "Имя файла=$scratch/app/wall.bmp" "Имя исправленной картинки=$folder/out.bmp" \
+        >"$folder/ternak.ini"
+    crlf 'День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно' \
+        "x;;;0;Плохое;;Да" >"$folder/ternak.dat"
+    stored=$(cat "$folder/ternak.dat")
+    LC_ALL=ru_RU.UTF-8 "$folder/ternak" >"$scratch/report.log" 2>&1 &
+    pid=$!
+    cleanup_steps+=("kill $pid 2>/dev/null")
+    # The start's update stops at the day.
+    wait_for 20 xdotool search --onlyvisible --name '^ternak$' ||
+        { fail "report: the update's failure was not reported"; return; }
+    wait_for 10 focused_window "$(xdotool search --onlyvisible --name '^ternak$' | head -n 1)"
+    keys Escape
+    wait_for 10 bash -c "! xdotool search --onlyvisible --name '^ternak\$'" ||
+        { fail "report: Escape did not close the report"; return; }
+    kill -0 "$pid" 2>/dev/null || { fail "report: Escape ended the program"; return; }
+    # "Выход" cannot save the day either; its report ends the program by its second button.
+    wait_for 10 icon_of_program || { fail "report: no icon"; return; }
+    exit_from_tray || { fail "report: the icon's menu did not open"; return; }
+    wait_for 20 xdotool search --onlyvisible --name '^ternak$' ||
+        { fail "report: the failed save was not reported"; return; }
+    wait_for 10 focused_window "$(xdotool search --onlyvisible --name '^ternak$' | head -n 1)"
+    keys Tab space
+    wait_for 20 bash -c "! kill -0 $pid" || { fail "report: the program did not end"; return; }
+    [[ $(cat "$folder/ternak.dat") == "$stored" ]] || fail "report: the event file changed"
+}
+error_report
 
 finish
