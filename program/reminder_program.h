@@ -113,9 +113,8 @@ public:
     void AppendEmptyRow();
     // Which of the context menu's operations `row` allows; without an event row, only a new event.
     RowActionState RowActionsFor(int row) const;
-    // Runs the operation on `row`, the current row. Returns where the current row's event stands
-    // afterwards, so that the current cell can stay with it: a new event's row, and `row` itself
-    // when the event is gone or the operation failed.
+    // Runs the operation on `row`, the current row. Returns the row the current cell goes to: where
+    // the event stands after a chosen date, else `row` itself.
     int RowOperationChosen(RowOperation operation, int row);
     // On a next date the program takes the double-click and lets the user pick the date: then
     // where the row's event stands afterwards, as for RowOperationChosen; else nothing.

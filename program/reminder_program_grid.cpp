@@ -92,12 +92,13 @@ int ReminderProgram::RowOperationChosen(RowOperation operation, int row) {
     eventsEdited_ = true;
     const bool eventRow = row >= 1 && row < table_.RowCount();
     const EventTable::RowId event = eventRow ? table_.IdOfRow(row) : EventTable::RowId{};
-    // A failure's report may have made the failing cell the current one.
+    // A failure's report may have made the failing cell the current one. A chosen date is the
+    // user's edit of the event, which the current cell follows wherever the order puts it; the
+    // other operations leave it where it was.
     if (!ChangeTable([&] { RunRowOperation(operation, row); }, row) || !eventRow ||
-        operation == RowOperation::Insert) {
+        operation != RowOperation::ChangeNextDate) {
         return row;
     }
-    // The event's row may have moved in the order of the events.
     return table_.RowOfId(event).value_or(row);
 }
 

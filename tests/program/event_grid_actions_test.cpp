@@ -404,7 +404,7 @@ struct OperationCase {
     Rows rows;
     int row;
     RowOperation operation;
-    // Where the current row's event stands afterwards: the row a new event or a failure leaves.
+    // The row of the current cell afterwards: where a chosen date put the event, else the row.
     int currentAfter;
     Rows after;
     bool changed;
@@ -503,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Monthly20, Monthly25},
                                     1,
                                     RowOperation::Close,
-                                    2,
+                                    1,
                                     {Monthly25, {"20", "", "", "", "A", "15.03.2025", "Нет"}},
                                     true,
                                     ""},
