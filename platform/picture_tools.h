@@ -18,8 +18,7 @@ std::unique_ptr<Painter> SystemPainter();
 std::unique_ptr<PictureDecoder> SystemPictureDecoder();
 
 // The file name extensions, lower case and without the dot, of every picture the wallpaper may
-// be: BMP and the system decoders' formats. Given where Qt decodes the pictures, for its file
-// dialog; the Windows window's dialog does not ask for them.
+// be: BMP and the system decoders' formats, for the wallpaper file dialog.
 std::vector<std::string> PictureFileExtensions();
 
 } // namespace ternak::platform

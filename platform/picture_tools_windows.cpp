@@ -1,6 +1,5 @@
-#include "platform/picture_tools.h"
-
 #include "platform/gdi_painter.h"
+#include "platform/picture_tools.h"
 #include "platform/wic_picture_decoder.h"
 
 namespace ternak::platform {
@@ -11,6 +10,10 @@ std::unique_ptr<Painter> SystemPainter() {
 
 std::unique_ptr<PictureDecoder> SystemPictureDecoder() {
     return std::make_unique<WicPictureDecoder>();
+}
+
+std::vector<std::string> PictureFileExtensions() {
+    return WicDecoderExtensions();
 }
 
 } // namespace ternak::platform

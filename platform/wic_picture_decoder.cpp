@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 #include <wincodec.h>
 #include <windows.h>
 #include <wrl/client.h>
@@ -51,51 +53,70 @@ private:
     bool started_;
 };
 
-// Whether a decoder lists the extension (with its dot, lower case) among its own, which it gives
-// as ".bmp,.dib,.rle" or ".jpg;.jpeg".
-bool TakesExtension(IWICBitmapDecoderInfo& decoder, std::wstring_view wanted) {
+// The extensions a decoder takes, lower case with their dot, which it gives as ".bmp,.dib,.rle"
+// or ".jpg;.jpeg".
+std::vector<std::wstring> ExtensionsOf(IWICBitmapDecoderInfo& decoder) {
     UINT length = 0;
     if (FAILED(decoder.GetFileExtensions(0, nullptr, &length)) || length == 0) {
-        return false;
+        return {};
     }
     std::wstring list(length, L'\0');
     if (FAILED(decoder.GetFileExtensions(length, list.data(), &length))) {
-        return false;
+        return {};
     }
     list.resize(list.find(L'\0') == std::wstring::npos ? list.size() : list.find(L'\0'));
     std::ranges::transform(list, list.begin(),
                            [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; });
+    std::vector<std::wstring> extensions;
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t end = std::min(list.find_first_of(L",;", start), list.size());
-        if (std::wstring_view(list).substr(start, end - start) == wanted) {
-            return true;
+        if (end > start) {
+            extensions.push_back(list.substr(start, end - start));
         }
         start = end + 1;
     }
-    return false;
+    return extensions;
+}
+
+// Every installed decoder, handed to `visit` until it returns true.
+template <typename Visit>
+void ForEachDecoder(IWICImagingFactory& factory, Visit visit) {
+    ComPtr<IEnumUnknown> decoders;
+    if (FAILED(factory.CreateComponentEnumerator(WICDecoder, WICComponentEnumerateDefault,
+                                                 &decoders))) {
+        return;
+    }
+    ComPtr<IUnknown> component;
+    ULONG fetched = 0;
+    while (decoders->Next(1, &component, &fetched) == S_OK) {
+        ComPtr<IWICBitmapDecoderInfo> info;
+        if (SUCCEEDED(component.As(&info)) && visit(*info.Get())) {
+            return;
+        }
+    }
+}
+
+ComPtr<IWICImagingFactory> Factory() {
+    ComPtr<IWICImagingFactory> factory;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&factory)))) {
+        return nullptr;
+    }
+    return factory;
 }
 
 // The installed decoder that takes files of this extension; nothing when none does.
 ComPtr<IWICBitmapDecoder> DecoderForExtension(IWICImagingFactory& factory,
                                               std::string_view extension) {
-    ComPtr<IEnumUnknown> decoders;
-    if (FAILED(factory.CreateComponentEnumerator(WICDecoder, WICComponentEnumerateDefault,
-                                                 &decoders))) {
-        return nullptr;
-    }
     const std::wstring wanted = L"." + WideFromUtf8(extension);
-    ComPtr<IUnknown> component;
-    ULONG fetched = 0;
-    while (decoders->Next(1, &component, &fetched) == S_OK) {
-        ComPtr<IWICBitmapDecoderInfo> info;
-        ComPtr<IWICBitmapDecoder> decoder;
-        if (SUCCEEDED(component.As(&info)) && TakesExtension(*info.Get(), wanted) &&
-            SUCCEEDED(info->CreateInstance(&decoder))) {
-            return decoder;
-        }
-    }
-    return nullptr;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ForEachDecoder(factory, [&](IWICBitmapDecoderInfo& info) {
+        const std::vector<std::wstring> taken = ExtensionsOf(info);
+        return std::ranges::find(taken, wanted) != taken.end() &&
+               SUCCEEDED(info.CreateInstance(&decoder));
+    });
+    return decoder;
 }
 
 // The pixels of `source` in another format; nothing when they cannot be converted.
@@ -157,9 +178,8 @@ Picture FirstFrame(IWICImagingFactory& factory, IWICBitmapDecoder& decoder,
 Picture WicPictureDecoder::Decode(std::string_view bytes, std::string_view extension,
                                   const std::string& path) const {
     const ComOnThisThread com;
-    ComPtr<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(&factory)))) {
+    const ComPtr<IWICImagingFactory> factory = Factory();
+    if (!factory) {
         throw UnknownFormat(extension);
     }
     if (bytes.size() > MAXDWORD) {
@@ -192,6 +212,24 @@ Picture WicPictureDecoder::Decode(std::string_view bytes, std::string_view exten
         }
     }
     return FirstFrame(*factory.Get(), *decoder.Get(), path);
+}
+
+std::vector<std::string> WicDecoderExtensions() {
+    // The composer reads BMP files itself.
+    std::vector<std::string> extensions{"bmp"};
+    const ComOnThisThread com;
+    if (const ComPtr<IWICImagingFactory> factory = Factory()) {
+        ForEachDecoder(*factory.Get(), [&](IWICBitmapDecoderInfo& info) {
+            for (const std::wstring& dotted : ExtensionsOf(info)) {
+                std::string extension = Utf8FromWide(std::wstring_view(dotted).substr(1));
+                if (std::ranges::find(extensions, extension) == extensions.end()) {
+                    extensions.push_back(std::move(extension));
+                }
+            }
+            return false;
+        });
+    }
+    return extensions;
 }
 
 } // namespace ternak::platform

@@ -2,6 +2,9 @@
 
 #include "composer/picture_decoder.h"
 
+#include <string>
+#include <vector>
+
 namespace ternak::platform {
 
 // The formats the Windows Imaging Component decodes: on every Windows (and Wine) BMP of every
@@ -13,5 +16,9 @@ public:
     Picture Decode(std::string_view bytes, std::string_view extension,
                    const std::string& path) const override;
 };
+
+// The file name extensions, lower case and without the dot, of BMP and of every format the
+// installed decoders take, BMP first.
+std::vector<std::string> WicDecoderExtensions();
 
 } // namespace ternak::platform

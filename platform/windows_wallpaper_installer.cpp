@@ -23,19 +23,23 @@ void SetTileWallpaper() {
     }
 }
 
-} // namespace
-
-std::string AnsiPath(const std::string& utf8Path) {
-    const std::wstring wide = WideFromUtf8(utf8Path);
-    const int size = static_cast<int>(wide.size());
-    std::string ansi(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
-                                                     size, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(),
-                        static_cast<int>(ansi.size()), nullptr, nullptr);
-    return ansi;
+// The desktop keeps the path it is given: a relative one would name another file, or none, once
+// the desktop looks for it from its own folder.
+std::wstring FullPath(const std::string& utf8Path) {
+    const std::wstring path = WideFromUtf8(utf8Path);
+    if (path.empty()) {
+        return path;
+    }
+    std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+    if (full.empty()) {
+        return path;
+    }
+    full.resize(
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+    return full;
 }
+
+} // namespace
 
 std::string_view WindowsWallpaperInstaller::Name() const {
     return "windows";
@@ -43,9 +47,10 @@ std::string_view WindowsWallpaperInstaller::Name() const {
 
 void WindowsWallpaperInstaller::Install(const std::string& picturePath) {
     SetTileWallpaper();
-    std::string path = AnsiPath(picturePath);
+    // The wide call: a name outside the ANSI code page reaches the desktop whole.
+    std::wstring path = FullPath(picturePath);
     // SPIF_SENDWININICHANGE alone: the desktop changes now, the profile keeps its own choice.
-    SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path.data(), SPIF_SENDWININICHANGE);
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, path.data(), SPIF_SENDWININICHANGE);
 }
 
 } // namespace ternak::platform

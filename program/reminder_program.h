@@ -113,9 +113,12 @@ public:
     void AppendEmptyRow();
     // Which of the context menu's operations `row` allows; without an event row, only a new event.
     RowActionState RowActionsFor(int row) const;
-    void RowOperationChosen(RowOperation operation, int row);
-    // Tells whether the program took the double-click: on a next date it lets the user pick it.
-    bool CellDoubleClicked(int row, int column);
+    // Runs the operation on `row`, the current row. Returns the row the current cell goes to: where
+    // the event stands after a chosen date, else `row` itself.
+    int RowOperationChosen(RowOperation operation, int row);
+    // On a next date the program takes the double-click and lets the user pick the date: then
+    // where the row's event stands afterwards, as for RowOperationChosen; else nothing.
+    std::optional<int> CellDoubleClicked(int row, int column);
 
     // True when the user changed something since start-up or the last save.
     bool DataChanged() const { return dataChanged_; }

@@ -88,9 +88,18 @@ RowActionState ReminderProgram::RowActionsFor(int row) const {
     return RowActionStateOf(table_, row);
 }
 
-void ReminderProgram::RowOperationChosen(RowOperation operation, int row) {
+int ReminderProgram::RowOperationChosen(RowOperation operation, int row) {
     eventsEdited_ = true;
-    ChangeTable([&] { RunRowOperation(operation, row); }, row);
+    const bool eventRow = row >= 1 && row < table_.RowCount();
+    const EventTable::RowId event = eventRow ? table_.IdOfRow(row) : EventTable::RowId{};
+    // A failure's report may have made the failing cell the current one. A chosen date is the
+    // user's edit of the event, which the current cell follows wherever the order puts it; the
+    // other operations leave it where it was.
+    if (!ChangeTable([&] { RunRowOperation(operation, row); }, row) || !eventRow ||
+        operation != RowOperation::ChangeNextDate) {
+        return row;
+    }
+    return table_.RowOfId(event).value_or(row);
 }
 
 void ReminderProgram::RunRowOperation(RowOperation operation, int row) {
@@ -117,12 +126,11 @@ void ReminderProgram::RunRowOperation(RowOperation operation, int row) {
     }
 }
 
-bool ReminderProgram::CellDoubleClicked(int row, int column) {
+std::optional<int> ReminderProgram::CellDoubleClicked(int row, int column) {
     if (column != ColNextDate) {
-        return false;
+        return std::nullopt;
     }
-    RowOperationChosen(RowOperation::ChangeNextDate, row);
-    return true;
+    return RowOperationChosen(RowOperation::ChangeNextDate, row);
 }
 
 } // namespace ternak::program

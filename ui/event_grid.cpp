@@ -7,6 +7,7 @@
 #include "ui/object_names.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QContextMenuEvent>
@@ -127,15 +128,10 @@ void EventGrid::FinishEdit(EventTable::RowId edited) {
     if (!row) {
         return;
     }
-    const int column = currentIndex().column();
     const int currentRow = CurrentRow();
     const bool chooserOpen = chooser_->isVisible();
     const bool editorOpen = Editing();
-    const int eventRow = program_.EditFinished(*row, currentRow);
-    // The current cell stays with its event when the rows were put in order.
-    if (eventRow != currentRow) {
-        ShowTableAt(eventRow, column);
-    }
+    FollowEvent(currentRow, program_.EditFinished(*row, currentRow));
     // Showing the table anew closed the chooser or the editor the user had moved on to: it opens
     // again where its cell went.
     if (chooserOpen && !chooser_->isVisible()) {
@@ -231,8 +227,14 @@ void EventGrid::AppendRowBelowText() {
 
 void EventGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex cell = indexAt(event->position().toPoint());
-    if (!cell.isValid() ||
-        !program_.CellDoubleClicked(EventTableModel::TableRowOf(cell), cell.column())) {
+    if (!cell.isValid()) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    const int row = EventTableModel::TableRowOf(cell);
+    if (const std::optional<int> eventRow = program_.CellDoubleClicked(row, cell.column())) {
+        FollowEvent(row, *eventRow);
+    } else {
         QTableView::mouseDoubleClickEvent(event);
     }
 }
@@ -262,8 +264,8 @@ void EventGrid::SetUpColumns() {
         needed[at] = horizontalHeader()->sectionSizeHint(column);
     }
     needed[ColNextDate] = std::max(needed[ColNextDate], dateWidth);
-    const program::ColumnWidths widths = program::FitColumnWidths(
-        scaledDesign, scale.Length(program::DesignColumnsWidth), needed);
+    const program::ColumnWidths widths =
+        program::FitColumnWidths(scaledDesign, scale.Length(program::DesignColumnsWidth), needed);
     for (int column = 0; column < EventColumnCount; ++column) {
         horizontalHeader()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
     }
@@ -290,8 +292,10 @@ QAction* EventGrid::AddMenuItem(const char* name, const QString& caption,
                                 program::RowOperation operation) {
     QAction* item = menu_->addAction(caption);
     item->setObjectName(name);
-    connect(item, &QAction::triggered, this,
-            [this, operation] { program_.RowOperationChosen(operation, CurrentRow()); });
+    connect(item, &QAction::triggered, this, [this, operation] {
+        const int row = CurrentRow();
+        FollowEvent(row, program_.RowOperationChosen(operation, row));
+    });
     return item;
 }
 
@@ -345,6 +349,13 @@ void EventGrid::HideChooser() {
 int EventGrid::CurrentRow() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? EventTableModel::TableRowOf(current) : program_.Table().RowCount();
+}
+
+void EventGrid::FollowEvent(int from, int to) {
+    // The current cell stays with its event when the rows were put in order.
+    if (to != from) {
+        ShowTableAt(to, currentIndex().column());
+    }
 }
 
 void EventGrid::ShowTableAt(int row, int column) {

@@ -81,6 +81,9 @@ private:
     // Shows the table anew with the current cell at that table row and column, or as near as
     // the table allows.
     void ShowTableAt(int row, int column);
+    // The program put the current row's event from table row `from` to row `to`: the current
+    // cell goes with it.
+    void FollowEvent(int from, int to);
 
     program::ReminderProgram& program_;
     EventTableModel* model_;

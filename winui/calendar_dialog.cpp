@@ -3,10 +3,8 @@
 #include "winui/dialog_template.h"
 
 #include <algorithm>
+
 #include <commctrl.h>
-#include <cstdint>
-#include <string_view>
-#include <vector>
 
 namespace ternak::winui {
 namespace {
@@ -34,14 +32,24 @@ void LayOut(HWND dialog) {
     HWND calendar = GetDlgItem(dialog, CalendarId);
     RECT needed{};
     MonthCal_GetMinReqRect(calendar, &needed);
+    // The today line may be wider than the month; the border lies outside what the month needs.
+    needed.right =
+        std::max<LONG>(needed.right, static_cast<LONG>(MonthCal_GetMaxTodayWidth(calendar)));
+    RECT outer{};
+    RECT inner{};
+    GetWindowRect(calendar, &outer);
+    GetClientRect(calendar, &inner);
+    const int borderWidth = (outer.right - outer.left) - inner.right;
+    const int borderHeight = (outer.bottom - outer.top) - inner.bottom;
     RECT unit{0, 0, 4, 8};
     MapDialogRect(dialog, &unit);
     const int margin = unit.right * 2;
     const int buttonWidth = unit.right * 50 / 4;
     const int buttonHeight = unit.bottom * 14 / 8;
-    const int width = std::max<int>(needed.right, 2 * buttonWidth + margin);
-    MoveWindow(calendar, margin, margin, width, needed.bottom, FALSE);
-    const int buttonsTop = margin * 2 + needed.bottom;
+    const int width = std::max<int>(needed.right + borderWidth, 2 * buttonWidth + margin);
+    const int height = needed.bottom + borderHeight;
+    MoveWindow(calendar, margin, margin, width, height, FALSE);
+    const int buttonsTop = margin * 2 + height;
     const int right = margin + width;
     MoveWindow(GetDlgItem(dialog, IDCANCEL), right - buttonWidth, buttonsTop, buttonWidth,
                buttonHeight, FALSE);

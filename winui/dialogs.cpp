@@ -1,7 +1,9 @@
 #include "winui/dialogs.h"
 
 #include "platform/gdi_text_font.h"
+#include "platform/picture_tools.h"
 #include "platform/windows_text.h"
+#include "winui/file_filter_text.h"
 
 #include <cwchar>
 #include <vector>
@@ -38,7 +40,9 @@ std::string PickBitmapFile(HWND owner) {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = L"Bitmaps (*.bmp)\0*.bmp\0";
+    const std::wstring filters =
+        FileFilterText(program::WallpaperFileFilters(platform::PictureFileExtensions()));
+    dialog.lpstrFilter = filters.c_str();
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;

@@ -73,8 +73,6 @@ EventGrid::EventGrid(program::ReminderProgram& program, HWND parent, const RECT&
                             nullptr);
     SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ListView_SetExtendedListViewStyle(list_, LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
-    // The current cell is framed; the list's own focus rectangle would mark the row's first cell.
-    SendMessageW(list_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
     // The header and the cells keep about six edges' width around their text.
     const int textPadding = 6 * GetSystemMetrics(SM_CXEDGE);
     program::ColumnWidths needed{};
@@ -180,8 +178,9 @@ void EventGrid::MoveTo(int row, int column) {
     InvalidateRow(currentRow_);
     currentRow_ = row;
     currentColumn_ = column;
-    ListView_SetItemState(list_, row - 1, LVIS_FOCUSED | LVIS_SELECTED,
-                          LVIS_FOCUSED | LVIS_SELECTED);
+    // The current cell is framed. The list holds no focused item, whose rectangle would mark the
+    // row's first cell besides: the grid moves between the rows itself.
+    ListView_SetItemState(list_, row - 1, LVIS_SELECTED, LVIS_SELECTED);
     ListView_EnsureVisible(list_, row - 1, FALSE);
     InvalidateRow(row);
     if (!showingAnew_ && !chooserRow_) {
@@ -246,11 +245,15 @@ void EventGrid::EndEdit(bool keep) {
     if (!row) {
         return;
     }
-    const int eventRow = program_.EditFinished(*row, currentRow_);
+    const int from = currentRow_;
+    FollowEvent(from, program_.EditFinished(*row, from));
+}
+
+void EventGrid::FollowEvent(int from, int to) {
     // The current cell stays with its event when the rows were put in order.
-    if (eventRow != currentRow_) {
+    if (to != from) {
         showingAnew_ = true;
-        MoveTo(eventRow, currentColumn_);
+        MoveTo(to, currentColumn_);
         showingAnew_ = false;
     }
 }
@@ -346,15 +349,6 @@ std::optional<LRESULT> EventGrid::Notify(const NMHDR& header) {
         return 0;
     case NM_CUSTOMDRAW:
         return CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
-    case LVN_ITEMCHANGED: {
-        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-        // The keyboard moved the current row.
-        if ((change.uNewState & LVIS_FOCUSED) != 0 && (change.uOldState & LVIS_FOCUSED) == 0 &&
-            change.iItem >= 0 && change.iItem + 1 != currentRow_) {
-            MoveTo(change.iItem + 1, currentColumn_);
-        }
-        return 0;
-    }
     case LVN_BEGINSCROLL:
         // The editor and the chooser do not scroll with the cells: they end first.
         EndEdit(true);
@@ -423,12 +417,28 @@ std::optional<LRESULT> EventGrid::KeyDown(WPARAM key) {
     case VK_RIGHT:
         MoveTo(currentRow_, currentColumn_ + 1);
         return 0;
+    case VK_UP:
+        MoveTo(currentRow_ - 1, currentColumn_);
+        return 0;
     case VK_DOWN:
         if (program_.AppendsRowBelow(currentRow_, currentColumn_)) {
             program_.AppendEmptyRow();
             ListView_SetItemCountEx(list_, program_.Table().RowCount() - 1, LVSICF_NOSCROLL);
         }
-        return std::nullopt;
+        MoveTo(currentRow_ + 1, currentColumn_);
+        return 0;
+    case VK_PRIOR:
+        MoveTo(currentRow_ - std::max(ListView_GetCountPerPage(list_) - 1, 1), currentColumn_);
+        return 0;
+    case VK_NEXT:
+        MoveTo(currentRow_ + std::max(ListView_GetCountPerPage(list_) - 1, 1), currentColumn_);
+        return 0;
+    case VK_HOME:
+        MoveTo(1, currentColumn_);
+        return 0;
+    case VK_END:
+        MoveTo(program_.Table().RowCount() - 1, currentColumn_);
+        return 0;
     case VK_RETURN:
     case VK_F2:
         BeginEdit(std::nullopt);
@@ -476,7 +486,10 @@ std::optional<LRESULT> EventGrid::ListMessage(UINT message, WPARAM wParam, LPARA
         const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (const auto cell = CellAt(at)) {
             MoveTo(cell->first, cell->second);
-            if (!program_.CellDoubleClicked(cell->first, cell->second)) {
+            if (const std::optional<int> eventRow =
+                    program_.CellDoubleClicked(cell->first, cell->second)) {
+                FollowEvent(cell->first, *eventRow);
+            } else {
                 BeginEdit(std::nullopt);
             }
         }
@@ -511,7 +524,8 @@ std::optional<LRESULT> EventGrid::ListMessage(UINT message, WPARAM wParam, LPARA
         }
         for (const MenuEntry& entry : MenuEntries) {
             if (entry.caption != nullptr && entry.id == id) {
-                program_.RowOperationChosen(entry.operation, currentRow_);
+                const int from = currentRow_;
+                FollowEvent(from, program_.RowOperationChosen(entry.operation, from));
                 return 0;
             }
         }

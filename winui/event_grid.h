@@ -62,6 +62,9 @@ private:
     // The current cell moves to (row, column): the editing rule and the chooser follow.
     void MoveTo(int row, int column);
     void InvalidateRow(int row) const;
+    // The program put the current row's event from row `from` to row `to`: the current cell goes
+    // with it.
+    void FollowEvent(int from, int to);
 
     void BeginEdit(std::optional<wchar_t> firstCharacter);
     void EndEdit(bool keep);

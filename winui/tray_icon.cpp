@@ -2,19 +2,16 @@
 
 #include "winui/control_ids.h"
 
-#include <cwchar>
-#include <iterator>
-
 namespace ternak::winui {
 
 TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, HICON icon) : menu_(CreatePopupMenu()) {
     data_.cbSize = sizeof data_;
     data_.hWnd = owner;
     data_.uID = 1;
-    data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    // No tip: it would cover the menu the right click opens.
+    data_.uFlags = NIF_MESSAGE | NIF_ICON;
     data_.uCallbackMessage = callbackMessage;
     data_.hIcon = icon;
-    std::wcsncpy(data_.szTip, L"Напоминания на обоях", std::size(data_.szTip) - 1);
     AppendMenuW(menu_, MF_STRING, control_ids::OpenItem, L"Открыть");
     AppendMenuW(menu_, MF_STRING, control_ids::ExitItem, L"Выход");
 }

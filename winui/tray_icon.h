@@ -22,6 +22,8 @@ public:
     void ShowMenu();
     // The notification area was made anew: the icon must be added again.
     static UINT AreaRecreatedMessage();
+    // What the notification area is told of the icon.
+    const NOTIFYICONDATAW& Data() const { return data_; }
 
 private:
     NOTIFYICONDATAW data_{};

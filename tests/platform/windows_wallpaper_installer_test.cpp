@@ -1,3 +1,4 @@
+#include "common/temp_folder.h"
 #include "platform/windows_text.h"
 #include "platform/windows_wallpaper_installer.h"
 #include "user_locale.h"
@@ -56,35 +57,28 @@ TEST(RussianUserLocale, CyrillicPathSurvivesTheInstall) {
                                       "\xE8\xED\xE0\xED\xE8\xFF.bmp");
 }
 
-struct AnsiCase {
-    std::string utf8;
-    std::string ansi;
-};
-
-// A character the code page lacks becomes "?", never a look-alike such as "e" for "é".
-TEST(RussianUserLocale, AnsiPathUsesCodePage1251WithoutBestFit) {
+// The desktop does not look for a relative name where the program stood, and the ANSI code page
+// lacks some letters of a name: the desktop gets the full path, whole.
+TEST(RussianUserLocale, ARelativeNameReachesTheDesktopAsItsFullPathInUtf16) {
     TERNAK_REQUIRE_USER_LANGUAGE(LANG_RUSSIAN);
-    const AnsiCase cases[] = {
-        {"", ""},
-        {"C:\\rs.bmp", "C:\\rs.bmp"},
-        {"C:\\Ёж\\café.bmp", "C:\\\xA8\xE6\\caf?.bmp"},
-        {"C:\\日本.bmp", "C:\\??.bmp"},
-    };
-    for (const AnsiCase& c : cases) {
-        EXPECT_EQ(AnsiPath(c.utf8), c.ansi) << c.utf8;
-    }
-}
+    const testing::TempFolder folder;
+    const std::wstring root = WideFromUtf8(folder.Path(""));
+    const std::wstring picture = root + L"Обои\\日本.bmp";
+    ASSERT_TRUE(CreateDirectoryW((root + L"Обои").c_str(), nullptr));
+    HANDLE file = CreateFileW(picture.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    wchar_t before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(root.c_str()));
+    WindowsWallpaperInstaller().Install("Обои\\日本.bmp");
+    SetCurrentDirectoryW(before);
 
-TEST(EnglishUserLocale, AnsiPathUsesCodePage1252WithoutBestFit) {
-    TERNAK_REQUIRE_USER_LANGUAGE(LANG_ENGLISH);
-    const AnsiCase cases[] = {
-        {"C:\\café.bmp", "C:\\caf\xE9.bmp"},
-        {"C:\\Ёж.bmp", "C:\\??.bmp"},
-        {"C:\\ĉ.bmp", "C:\\?.bmp"},
-    };
-    for (const AnsiCase& c : cases) {
-        EXPECT_EQ(AnsiPath(c.utf8), c.ansi) << c.utf8;
-    }
+    const std::wstring installed = DesktopWallpaperWide();
+    EXPECT_EQ(installed, picture);
+    EXPECT_NE(GetFileAttributesW(installed.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(picture.c_str());
 }
 
 } // namespace

@@ -404,6 +404,8 @@ struct OperationCase {
     Rows rows;
     int row;
     RowOperation operation;
+    // The row of the current cell afterwards: where a chosen date put the event, else the row.
+    int currentAfter;
     Rows after;
     bool changed;
     std::string error; // part of the report, empty when there is none
@@ -420,7 +422,7 @@ class RowOperations : public GridTest, public ::testing::WithParamInterface<Oper
 TEST_P(RowOperations, ChangeTheTableAndShowIt) {
     const OperationCase& c = GetParam();
     screen.dateChoice = Ymd(2025, 5, 1);
-    With(c.rows).RowOperationChosen(c.operation, c.row);
+    EXPECT_EQ(With(c.rows).RowOperationChosen(c.operation, c.row), c.currentAfter);
     EXPECT_EQ(After(), c.after);
     EXPECT_EQ(Program().DataChanged(), c.changed);
     EXPECT_EQ(screen.Count("refresh"), 1);
@@ -451,6 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Monthly20, Monthly25},
                                     2,
                                     RowOperation::Insert,
+                                    2,
                                     {Monthly20, EmptyRow, Monthly25},
                                     false,
                                     ""},
@@ -458,6 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Monthly20},
                                     2,
                                     RowOperation::Insert,
+                                    2,
                                     {Monthly20, EmptyRow},
                                     false,
                                     ""},
@@ -465,6 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Monthly20, Monthly25},
                                     1,
                                     RowOperation::ChangeNextDate,
+                                    2,
                                     {Monthly25, {"20", "", "", "", "A", "01.05.2025", "Да"}},
                                     false,
                                     ""},
@@ -472,6 +477,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {EmptyRow},
                                     1,
                                     RowOperation::ChangeNextDate,
+                                    1,
                                     {EmptyRow},
                                     false,
                                     "Строка 1, «Следующая дата»: «» — не дата",
@@ -480,6 +486,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{"15", "", "", "", "A", "15.03.2025", "Да"}},
                                     1,
                                     RowOperation::MarkDone,
+                                    1,
                                     {{"15", "", "", "", "A", "15.04.2025", "Да"}},
                                     true,
                                     ""},
@@ -487,6 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{"x", "", "", "", "A", "15.03.2025", "Да"}},
                                     1,
                                     RowOperation::MarkDone,
+                                    1,
                                     {{"x", "", "", "", "A", "15.03.2025", "Да"}},
                                     false,
                                     "Строка 1, «День»: «x» — не целое число",
@@ -495,6 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Monthly20, Monthly25},
                                     1,
                                     RowOperation::Close,
+                                    1,
                                     {Monthly25, {"20", "", "", "", "A", "15.03.2025", "Нет"}},
                                     true,
                                     ""},
@@ -502,6 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Monthly20, {"x", "", "", "", "X", "", "Да"}},
                                     1,
                                     RowOperation::Close,
+                                    1,
                                     {{"20", "", "", "", "A", "15.03.2025", "Нет"},
                                      {"x", "", "", "", "X", "", "Да"}},
                                     true,
@@ -511,6 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Monthly25, {"10", "", "", "", "C", "01.03.2025", "Нет"}},
                                     2,
                                     RowOperation::Reopen,
+                                    2,
                                     {Monthly25, {"10", "", "", "", "C", "10.04.2025", "Да"}},
                                     true,
                                     ""},
@@ -518,6 +529,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Monthly20, Monthly25},
                                     1,
                                     RowOperation::Delete,
+                                    1,
                                     {Monthly25},
                                     true,
                                     ""},
@@ -525,6 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {Monthly20},
                                     2,
                                     RowOperation::Delete,
+                                    2,
                                     {Monthly20},
                                     true,
                                     "Такой строки в таблице событий нет."}),
@@ -542,6 +555,8 @@ struct DoubleClickCase {
     const char* name;
     int row;
     int column;
+    // Where the row's event stands afterwards, when the double-click was taken.
+    std::optional<int> currentAfter;
     Rows after;
     std::vector<Date> offered;
 };
@@ -558,7 +573,7 @@ TEST_P(DoubleClick, OnANextDatePicksIt) {
     screen.dateChoice = Ymd(2025, 5, 1);
     With({{"", "", "2025", "", "A", "20.03.2025", "Да"},
           {"", "", "2025", "", "B", "25.03.2025", "Да"}});
-    EXPECT_EQ(Program().CellDoubleClicked(c.row, c.column), !c.offered.empty());
+    EXPECT_EQ(Program().CellDoubleClicked(c.row, c.column), c.currentAfter);
     EXPECT_EQ(After(), c.after);
     EXPECT_EQ(screen.datesOffered, c.offered);
     EXPECT_FALSE(Program().DataChanged());
@@ -573,14 +588,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DoubleClickCase{"FirstRow",
                                       1,
                                       ColNextDate,
+                                      2,
                                       {YearlyB, {"", "", "2025", "", "A", "01.05.2025", "Да"}},
                                       {Ymd(2025, 3, 20)}},
                       DoubleClickCase{"SecondRow",
                                       2,
                                       ColNextDate,
+                                      2,
                                       {YearlyA, {"", "", "2025", "", "B", "01.05.2025", "Да"}},
                                       {Ymd(2025, 3, 25)}},
-                      DoubleClickCase{"AnotherColumn", 1, ColYear, {YearlyA, YearlyB}, {}}),
+                      DoubleClickCase{
+                          "AnotherColumn", 1, ColYear, std::nullopt, {YearlyA, YearlyB}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -729,25 +729,28 @@ void EventGridTest::menuOperations_data() {
     QTest::addColumn<Rows>("after");
     QTest::addColumn<bool>("changed");
     QTest::addColumn<QString>("error");
+    // The table row of the current cell afterwards: a chosen date takes it along with its event.
+    QTest::addColumn<int>("currentAfter");
     const Row a = {"20", "", "", "", "A", "20.03.2025", "Да"};
     const Row b = {"25", "", "", "", "B", "25.03.2025", "Да"};
     QTest::newRow("new event") << Rows{a, b} << 2 << "MenuItem10" << Rows{a, EmptyRow, b} << false
-                               << "";
+                               << "" << 2;
     QTest::newRow("next date") << Rows{a, b} << 1 << "MenuItem7"
                                << Rows{b, {"20", "", "", "", "A", "01.05.2025", "Да"}} << false
-                               << "";
+                               << "" << 2;
     QTest::newRow("done") << Rows{{"15", "", "", "", "A", "15.03.2025", "Да"}} << 1 << "MenuItem2"
-                          << Rows{{"15", "", "", "", "A", "15.04.2025", "Да"}} << true << "";
+                          << Rows{{"15", "", "", "", "A", "15.04.2025", "Да"}} << true << "" << 1;
     QTest::newRow("done on a day that is no number")
         << Rows{{"x", "", "", "", "A", "15.03.2025", "Да"}} << 1 << "MenuItem2"
         << Rows{{"x", "", "", "", "A", "15.03.2025", "Да"}} << false
-        << "Строка 1, «День»: «x» — не целое число";
+        << "Строка 1, «День»: «x» — не целое число" << 1;
     QTest::newRow("close") << Rows{a, b} << 1 << "MenuItem5"
-                           << Rows{b, {"20", "", "", "", "A", "15.03.2025", "Нет"}} << true << "";
+                           << Rows{b, {"20", "", "", "", "A", "15.03.2025", "Нет"}} << true << ""
+                           << 1;
     QTest::newRow("reopen") << Rows{b, {"10", "", "", "", "C", "01.03.2025", "Нет"}} << 2
                             << "MenuItem6" << Rows{b, {"10", "", "", "", "C", "10.04.2025", "Да"}}
-                            << true << "";
-    QTest::newRow("delete") << Rows{a, b} << 1 << "MenuItem1" << Rows{b} << true << "";
+                            << true << "" << 2;
+    QTest::newRow("delete") << Rows{a, b} << 1 << "MenuItem1" << Rows{b} << true << "" << 1;
 }
 
 void EventGridTest::menuOperations() {
@@ -757,6 +760,7 @@ void EventGridTest::menuOperations() {
     QFETCH(Rows, after);
     QFETCH(bool, changed);
     QFETCH(QString, error);
+    QFETCH(int, currentAfter);
     Show(rows);
     grid_->setCurrentIndex(Cell(row, ColName));
     auto* action = grid_->findChild<QAction*>(item);
@@ -768,31 +772,38 @@ void EventGridTest::menuOperations() {
     CheckReports(error);
     const QModelIndex current = grid_->currentIndex();
     QVERIFY(current.isValid());
-    QCOMPARE(current.row(), std::min(row, static_cast<int>(after.size())) - 1);
+    QCOMPARE(current.row(), currentAfter - 1);
 }
 
 void EventGridTest::doubleClick_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
     QTest::addColumn<Rows>("after");
+    // The table row of the current cell afterwards: a picked date takes it along with its event.
+    QTest::addColumn<int>("currentAfter");
     const Row a = {"", "", "2025", "", "A", "20.03.2025", "Да"};
     const Row b = {"", "", "2025", "", "B", "25.03.2025", "Да"};
     QTest::newRow("first row") << 1 << int(ColNextDate)
-                               << Rows{b, {"", "", "2025", "", "A", "01.05.2025", "Да"}};
+                               << Rows{b, {"", "", "2025", "", "A", "01.05.2025", "Да"}} << 2;
     QTest::newRow("second row") << 2 << int(ColNextDate)
-                                << Rows{a, {"", "", "2025", "", "B", "01.05.2025", "Да"}};
-    QTest::newRow("another column") << 1 << int(ColYear) << Rows{a, b};
+                                << Rows{a, {"", "", "2025", "", "B", "01.05.2025", "Да"}} << 2;
+    QTest::newRow("another column") << 1 << int(ColYear) << Rows{a, b} << 1;
 }
 
 void EventGridTest::doubleClick() {
     QFETCH(int, row);
     QFETCH(int, column);
     QFETCH(Rows, after);
+    QFETCH(int, currentAfter);
     Show({{"", "", "2025", "", "A", "20.03.2025", "Да"},
           {"", "", "2025", "", "B", "25.03.2025", "Да"}});
+    // As the double-click's first press does.
+    grid_->setCurrentIndex(Cell(row, column));
     const QPoint centre = grid_->visualRect(Cell(row, column)).center();
     QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, {}, centre);
     CheckRows(after);
+    QCOMPARE(grid_->currentIndex().row() + 1, currentAfter);
+    QCOMPARE(grid_->currentIndex().column(), column);
     const std::vector<Date>& pickedFrom = screen_->datesOffered;
     if (column == ColNextDate) {
         QCOMPARE(pickedFrom.size(), std::size_t{1});

@@ -6,11 +6,13 @@
 #include "platform/picture_tools.h"
 #include "winui/control_ids.h"
 #include "winui/main_window.h"
+#include "winui/tray_icon.h"
 #include "winui/window_driver.h"
 #include "winui/window_instance.h"
 
 #include <algorithm>
 #include <chrono>
+#include <dlgs.h>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -336,6 +338,25 @@ TEST_F(WindowTest, TheGridShowsTheEventsUnderTheHeader) {
     EXPECT_LE(ListView_GetStringWidth(List(), lastHeader.c_str()) + 11, widths[ColActive]);
 }
 
+// The frame alone marks the current cell: the list holds no focused item, whose rectangle would
+// mark the row's first cell besides, wherever the keys and the mouse move.
+TEST_F(WindowTest, TheListHoldsNoFocusedItemBesideTheFrame) {
+    folder.Write("ternak.dat", TwoEvents);
+    Start();
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_FOCUSED), -1);
+    for (const WPARAM key : {VK_DOWN, VK_UP, VK_END, VK_HOME, VK_NEXT, VK_PRIOR}) {
+        Key(List(), key);
+        EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_FOCUSED), -1) << key;
+    }
+    RECT cell{};
+    ListView_GetSubItemRect(List(), 1, ColName, LVIR_BOUNDS, &cell);
+    SendMessageW(List(), WM_LBUTTONDOWN, 0,
+                 MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    DeliverWaitingMessages();
+    EXPECT_EQ(window->Grid().CurrentRow(), 2);
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_FOCUSED), -1);
+}
+
 TEST_F(WindowTest, TypingIntoACellWritesItAndTheEndOfTheEditSetsTheFlag) {
     Start();
     window->Grid().SelectCell(1, ColName);
@@ -517,23 +538,93 @@ TEST_F(WindowTest, DoubleClickOnANextDateOpensTheCalendar) {
     Start();
     RECT cell{};
     ListView_GetSubItemRect(List(), 0, ColNextDate, LVIR_BOUNDS, &cell);
-    ModalAnswerer answerer([](const SeenWindow& dialog) { ModalAnswerer::Press(dialog, IDOK); });
+    // The calendar shows all it needs: the whole month and the today line below.
+    RECT needed{};
+    RECT shown{};
+    int todayWidth = 0;
+    ModalAnswerer answerer([&](const SeenWindow& dialog) {
+        HWND calendar = FindWindowExW(dialog.handle, nullptr, MONTHCAL_CLASSW, nullptr);
+        MonthCal_GetMinReqRect(calendar, &needed);
+        todayWidth = static_cast<int>(MonthCal_GetMaxTodayWidth(calendar));
+        GetClientRect(calendar, &shown);
+        ModalAnswerer::Press(dialog, IDOK);
+    });
     SendMessageW(List(), WM_LBUTTONDBLCLK, 0,
                  MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
     ASSERT_EQ(answerer.seen.size(), 1U);
+    EXPECT_GT(needed.right, 0);
+    EXPECT_GE(shown.right, needed.right);
+    EXPECT_GE(shown.right, todayWidth);
+    EXPECT_GE(shown.bottom, needed.bottom);
     const std::vector<std::string>& texts = answerer.seen[0].texts;
     EXPECT_NE(std::find(texts.begin(), texts.end(), "&ОК"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Отмена"), texts.end());
     EXPECT_EQ(Table().Cells(ColNextDate, 1), "01.04.2025");
 }
 
+// A date that puts the event further down takes the current cell along, from the double-click as
+// from the menu.
+TEST_F(WindowTest, AChosenDateTakesTheCurrentCellWithItsRow) {
+    folder.Write("ternak.dat",
+                 Crlf({"День;Месяц;Год;\"за ...(дн)\";Название;\"Следующая дата\";Активно",
+                       "1;;;0;Первое;01.04.2025;Да", "10;;;0;Второе;10.04.2025;Да"}));
+    Start();
+    const auto pickInApril = [](WORD day) {
+        return [day](const SeenWindow& dialog) {
+            const SYSTEMTIME chosen{2025, 4, 0, day, 0, 0, 0, 0};
+            MonthCal_SetCurSel(FindWindowExW(dialog.handle, nullptr, MONTHCAL_CLASSW, nullptr),
+                               &chosen);
+            ModalAnswerer::Press(dialog, IDOK);
+        };
+    };
+    {
+        RECT cell{};
+        ListView_GetSubItemRect(List(), 0, ColNextDate, LVIR_BOUNDS, &cell);
+        ModalAnswerer answerer(pickInApril(20));
+        SendMessageW(List(), WM_LBUTTONDBLCLK, 0,
+                     MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        ASSERT_EQ(answerer.seen.size(), 1U);
+    }
+    EXPECT_EQ(Table().Cells(ColName, 2), "Первое");
+    EXPECT_EQ(Table().Cells(ColNextDate, 2), "20.04.2025");
+    EXPECT_EQ(window->Grid().CurrentRow(), 2);
+    EXPECT_EQ(window->Grid().CurrentColumn(), ColNextDate);
+
+    window->Grid().SelectCell(1, ColName);
+    {
+        ModalAnswerer answerer(pickInApril(25));
+        SendMessageW(List(), WM_COMMAND, ids::NextDateItem, 0);
+        ASSERT_EQ(answerer.seen.size(), 1U);
+    }
+    EXPECT_EQ(Table().Cells(ColName, 2), "Второе");
+    EXPECT_EQ(Table().Cells(ColNextDate, 2), "25.04.2025");
+    EXPECT_EQ(window->Grid().CurrentRow(), 2);
+    EXPECT_EQ(window->Grid().CurrentColumn(), ColName);
+}
+
 TEST_F(WindowTest, TheChooserButtonsOpenTheirDialogs) {
     Start();
     const auto cancel = [](const SeenWindow& dialog) { ModalAnswerer::Press(dialog, IDCANCEL); };
 
-    const std::vector<SeenWindow> files = Click(ids::WallpaperButton, cancel);
+    // Every picture WIC reads, chosen first, then the bitmaps alone.
+    std::vector<std::string> fileTypes;
+    const std::vector<SeenWindow> files =
+        Click(ids::WallpaperButton, [&](const SeenWindow& dialog) {
+            HWND types = GetDlgItem(dialog.handle, cmb1);
+            for (LRESULT item = 0; item < SendMessageW(types, CB_GETCOUNT, 0, 0); ++item) {
+                wchar_t caption[512] = {};
+                SendMessageW(types, CB_GETLBTEXT, static_cast<WPARAM>(item),
+                             reinterpret_cast<LPARAM>(caption));
+                fileTypes.push_back(platform::Utf8FromWide(caption));
+            }
+            cancel(dialog);
+        });
     ASSERT_EQ(files.size(), 1U);
-    EXPECT_NE(std::find(files[0].texts.begin(), files[0].texts.end(), "Bitmaps (*.bmp)"),
+    ASSERT_EQ(fileTypes.size(), 2U);
+    EXPECT_TRUE(fileTypes[0].starts_with("Все рисунки (*.bmp ")) << fileTypes[0];
+    EXPECT_NE(fileTypes[0].find(" *.png"), std::string::npos) << fileTypes[0];
+    EXPECT_EQ(fileTypes[1], "Bitmaps (*.bmp)");
+    EXPECT_NE(std::find(files[0].texts.begin(), files[0].texts.end(), fileTypes[0]),
               files[0].texts.end());
     EXPECT_EQ(WindowText(Control(ids::WallpaperPathLabel)), "__________");
 
@@ -645,6 +736,14 @@ TEST_F(WindowTest, AClockSetOrAWakeOnAnotherDayUpdatesTheDesktop) {
                             ChooseWallpaperMessage),
                   nextDay.seen[0].texts.end());
     }
+}
+
+// A tip would cover the icon's menu.
+TEST(TrayIcon, HasNoTip) {
+    const winui::TrayIcon icon(nullptr, WM_APP, LoadIconW(nullptr, IDI_APPLICATION));
+    EXPECT_EQ(icon.Data().uFlags & NIF_TIP, 0U);
+    EXPECT_EQ(icon.Data().uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON));
+    EXPECT_STREQ(icon.Data().szTip, L"");
 }
 
 TEST(WindowInstance, OneWindowPerFolder) {
