@@ -9,6 +9,7 @@
 #include "platform/command_line.h"
 #include "platform/locale_date_format.h"
 #include "platform/today.h"
+#include "platform/wallpaper_installer.h"
 
 #include <iostream>
 #include <sstream>
@@ -33,6 +34,17 @@ void PrintUsage(std::ostream& out) {
         out << "  " << call << std::string(call.size() < 28 ? 28 - call.size() : 1, ' ')
             << command.summary << '\n';
     }
+    out << "\nbackends of update --backend NAME (without it, the one of the running desktop):\n ";
+    for (const std::string_view name : platform::WallpaperInstallerNames()) {
+        out << ' ' << name;
+    }
+    // Scripts take a picture written but not installed for a success: it is one, for the
+    // picture is there, and the next update tries the desktop again.
+    out << "\n\nexit status:\n"
+           "  0  success; also when update wrote the picture but could not install it, which it\n"
+           "     tells on standard error as \"wallpaper not installed (NAME): REASON\"\n"
+           "  1  the command failed; its message alone on standard error\n"
+           "  2  a command line that does not fit the usage\n";
 }
 
 // The folder with its separator: the one asked for, else the program's own.

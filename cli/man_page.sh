@@ -23,11 +23,20 @@ escape() {
     printf 'changes the events, prints the settings and draws the wallpaper. Commands that change the\n'
     printf 'files hold the folder'"'"'s lock (ternak.lock), so that commands run at once lose nothing.\n'
     printf '.SH COMMANDS\n'
-    "$cli" --help | sed -n '/^commands:/,$p' | tail -n +2 | while IFS= read -r line; do
+    "$cli" --help | sed -n '/^commands:/,/^$/p' | sed -e '1d' -e '/^$/d' | while IFS= read -r line; do
         line=${line#  }
         printf '.TP\n.B %s\n%s\n' "$(escape <<<"${line%%  *}")" \
             "$(sed -e 's/^ *//' <<<"${line#*  }" | escape)"
     done
-    printf '.SH EXIT STATUS\n0 on success; 1 when the command failed, its message alone on standard error;\n'
-    printf '2 for a command line that does not fit the usage.\n'
+    printf '.SH BACKENDS\n'
+    "$cli" --help | sed -n '/^backends/,/^$/p' | sed -e '/^$/d' -e 's/^ *//' | escape
+    printf '.SH EXIT STATUS\n'
+    # "  N  text" starts the entry of status N; a line indented further goes on with it.
+    "$cli" --help | sed -n '/^exit status:/,$p' | sed -e '1d' -e '/^$/d' | while IFS= read -r line; do
+        if [[ $line =~ ^\ \ ([0-9])\ \ (.*)$ ]]; then
+            printf '.TP\n.B %s\n' "${BASH_REMATCH[1]}"
+            line=${BASH_REMATCH[2]}
+        fi
+        sed -e 's/^ *//' <<<"$line" | escape
+    done
 } | gzip -9n >"$output"

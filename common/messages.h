@@ -58,6 +58,7 @@ enum class MessageId {
     NoFileUri,
     XfconfWithoutBackdrop,
     UnsafeSwayPath,
+    NoPcmanfmDesktop,
     XServerRefused,
     TooLargeForX,
     XColourFormat,

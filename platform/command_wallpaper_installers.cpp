@@ -3,27 +3,12 @@
 #include "common/errors.h"
 #include "platform/alternating_copy.h"
 #include "platform/desktop_command.h"
+#include "platform/running_program.h"
+#include "platform/sway_command_word.h"
 
-#include <algorithm>
-#include <cctype>
 #include <sstream>
-#include <string_view>
 
 namespace ternak::platform {
-namespace {
-
-// sway reads a command with a parser of its own and then expands the file name as a shell does,
-// running what "$(...)" holds; no quoting gets every name through both. So sway is only handed
-// names made of characters that neither treats specially.
-bool PlainForSway(std::string_view path) {
-    return std::ranges::all_of(path, [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x80 || std::isalnum(byte) ||
-               std::string_view("/._-+@").find(c) != std::string_view::npos;
-    });
-}
-
-} // namespace
 
 std::string_view XfceWallpaperInstaller::Name() const {
     return "xfce";
@@ -61,10 +46,7 @@ std::string_view SwayWallpaperInstaller::Name() const {
 // sway restarts its background program only when an output's settings change, so it gets the
 // alternating copy.
 void SwayWallpaperInstaller::Install(const std::string& picturePath) {
-    const std::string picture = AlternatingCopy(picturePath);
-    if (!PlainForSway(picture)) {
-        throw Error(MessageId::UnsafeSwayPath, {picture});
-    }
+    const std::string picture = SwayCommandWord(AlternatingCopy(picturePath));
     RunDesktopCommand("swaymsg", {"output", "*", "bg", picture, "tile"});
 }
 
@@ -84,8 +66,12 @@ std::string_view LxdeWallpaperInstaller::Name() const {
 }
 
 // pcmanfm, like its Qt sibling, may keep a picture it already shows, so it gets the alternating
-// copy.
+// copy. Without its desktop running, "pcmanfm --set-wallpaper" stays on as a file manager until
+// the wait for it runs out, so the desktop is looked for first.
 void LxdeWallpaperInstaller::Install(const std::string& picturePath) {
+    if (!UserRunsProgram("pcmanfm", "--desktop")) {
+        throw Error(MessageId::NoPcmanfmDesktop);
+    }
     RunDesktopCommand("pcmanfm",
                       {"--set-wallpaper", AlternatingCopy(picturePath), "--wallpaper-mode=tile"});
 }

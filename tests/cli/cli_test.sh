@@ -77,6 +77,13 @@ done
 # --help and --version answer on stdout without a folder or a command.
 "$cli" --help >"$scratch/out" 2>"$scratch/err" && grep -q '^usage: ternak-cli' "$scratch/out" &&
     [[ ! -s $scratch/err ]] || fail "--help"
+# --help names every backend of update, and the status of a picture written but not installed.
+backends=$(sed -n '/^backends/{n;p}' "$scratch/out")
+for backend in gnome cinnamon mate kde xfce sway lxqt lxde x11 none; do
+    [[ " $backends " == *" $backend "* ]] || fail "--help names no backend $backend: $backends"
+done
+sed -n '/^exit status:/,$p' "$scratch/out" | grep -q 'wallpaper not installed (NAME)' ||
+    fail "--help says no exit status of a picture not installed"
 [[ $("$cli" --version) =~ ^ternak-cli\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version: $("$cli" --version)"
 
 # The separator follows the pattern unless it is given; the file holds day.month.year.

@@ -68,6 +68,20 @@ done
 run --dir "$folder" update --backend nosuch
 [[ $status == 2 ]] || fail "unknown backend: status $status"
 
+# A picture written but not installed is a success, said on stderr. Here the desktop of pcmanfm
+# is missing, which is found out without running pcmanfm (a stand-in that would record it).
+write_settings "$folder/wall.bmp"
+rm -f "$folder/out.bmp"
+mkdir -p "$scratch/bin"
+printf '#!/bin/sh\ntouch "%s"\n' "$scratch/pcmanfm-ran" >"$scratch/bin/pcmanfm"
+chmod +x "$scratch/bin/pcmanfm"
+PATH=$scratch/bin:$PATH run --dir "$folder" update --backend lxde
+[[ $status == 0 ]] || fail "lxde update: status $status: $err"
+[[ $err == 'wallpaper not installed (lxde): No desktop of pcmanfm is running to show the wallpaper ("pcmanfm --desktop")' ]] ||
+    fail "lxde update said: $err"
+[[ $(head -c 2 "$folder/out.bmp") == BM ]] || fail "lxde update wrote no BMP"
+[[ ! -e $scratch/pcmanfm-ran ]] || fail "pcmanfm was run without its desktop"
+
 # With a display: installed on the root window, twice (the second replaces the first).
 if [[ -n ${DISPLAY:-} ]]; then
     write_settings "$folder/wall.bmp"

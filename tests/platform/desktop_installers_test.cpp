@@ -2,6 +2,7 @@
 #include "common/files.h"
 #include "common/temp_folder.h"
 #include "platform/alternating_copy.h"
+#include "platform/sway_command_word.h"
 #include "platform/wallpaper_installer.h"
 
 #include <algorithm>
@@ -37,8 +38,9 @@ using Calls = std::vector<std::vector<std::string>>;
 const std::string kNastyName = "a b \"q\" 'q' $(touch pwned) `touch pwned` back\\slash\n"
                                "line; $HOME *.bmp Кириллица";
 
-// Cyrillic, digits and the punctuation of file names that mean nothing to a command parser.
-const std::string kPlainName = "Обои_2024-v1.0+x@home";
+// All of that but the line break, which sway cannot be given.
+const std::string kNastyOneLineName = "a b \"q\" 'q' $(touch pwned) `touch pwned` back\\slash "
+                                      "line; $HOME *.bmp, Кириллица";
 
 // Runs a test in a fresh folder holding a folder of the given name, with PATH set to a folder of
 // stand-in programs that record their arguments, so that the test sees what reached them. It runs
@@ -53,6 +55,10 @@ public:
         fs::current_path(folder_.Path(""));
     }
     ~StandInCommands() {
+        if (desktop_) {
+            desktop_->kill();
+            desktop_->waitForFinished();
+        }
         setenv("PATH", oldPath_.c_str(), 1);
         fs::current_path(oldFolder_);
     }
@@ -99,8 +105,20 @@ public:
     }
     bool Pwned() const { return fs::exists(folder_.Path("pwned")); }
 
+    // Starts a process that plays a desktop program running until the test ends: a script of
+    // that name, off the PATH, given `argument`.
+    void RunDesktop(const std::string& program, const std::string& argument) {
+        fs::create_directories(folder_.Path("desktop"));
+        const std::string path = folder_.Write("desktop/" + program, "#!/bin/bash\nread -r _\n");
+        fs::permissions(path, fs::perms::owner_all);
+        desktop_ = std::make_unique<QProcess>();
+        desktop_->start(QString::fromStdString(path), {QString::fromStdString(argument)});
+        ASSERT_TRUE(desktop_->waitForStarted());
+    }
+
 private:
     testing::TempFolder folder_;
+    std::unique_ptr<QProcess> desktop_;
     std::string name_;
     std::string oldPath_;
     fs::path oldFolder_;
@@ -119,6 +137,8 @@ struct CommandCase {
     std::string listing; // what the program writes
     std::string folder;  // the name of the picture's folder
     std::function<Calls(const std::string& picture)> calls;
+    // The argument of the desktop program that must be running, if the installer looks for one.
+    std::string desktopArgument = "";
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) {
@@ -145,9 +165,9 @@ Calls XfceCalls(const std::string& picture) {
 
 const CommandCase kCommandCases[] = {
     {"xfce", "xfconf-query", kBackdrops, kNastyName, XfceCalls},
-    {"sway", "swaymsg", "", kPlainName,
+    {"sway", "swaymsg", "", kNastyOneLineName,
      [](const std::string& picture) -> Calls {
-         return {{"output", "*", "bg", picture, "tile"}};
+         return {{"output", "*", "bg", SwayCommandWord(picture), "tile"}};
      }},
     {"lxqt", "pcmanfm-qt", "", kNastyName,
      [](const std::string& picture) -> Calls {
@@ -156,13 +176,22 @@ const CommandCase kCommandCases[] = {
     {"lxde", "pcmanfm", "", kNastyName,
      [](const std::string& picture) -> Calls {
          return {{"--set-wallpaper", picture, "--wallpaper-mode=tile"}};
-     }},
+     },
+     "--desktop"},
 };
 
-class CommandInstallerTest : public ::testing::TestWithParam<CommandCase> {};
+class CommandInstallerTest : public ::testing::TestWithParam<CommandCase> {
+protected:
+    static void RunTheDesktop(StandInCommands& commands) {
+        if (!GetParam().desktopArgument.empty()) {
+            commands.RunDesktop(GetParam().program, GetParam().desktopArgument);
+        }
+    }
+};
 
 TEST_P(CommandInstallerTest, HandsTheDesktopAFreshCopyVerbatim) {
-    const StandInCommands commands(GetParam().folder);
+    StandInCommands commands(GetParam().folder);
+    RunTheDesktop(commands);
     commands.Add(GetParam().program, 0, GetParam().listing);
     const std::unique_ptr<WallpaperInstaller> installer =
         WallpaperInstallerNamed(GetParam().installer);
@@ -184,7 +213,8 @@ TEST_P(CommandInstallerTest, HandsTheDesktopAFreshCopyVerbatim) {
 }
 
 TEST_P(CommandInstallerTest, NamesTheCommandThatIsMissing) {
-    const StandInCommands commands(GetParam().folder);
+    StandInCommands commands(GetParam().folder);
+    RunTheDesktop(commands);
     try {
         WallpaperInstallerNamed(GetParam().installer)->Install(commands.Picture("picture"));
         FAIL() << "installed without " << GetParam().program;
@@ -197,7 +227,8 @@ TEST_P(CommandInstallerTest, NamesTheCommandThatIsMissing) {
 }
 
 TEST_P(CommandInstallerTest, NamesTheCommandThatFails) {
-    const StandInCommands commands(GetParam().folder);
+    StandInCommands commands(GetParam().folder);
+    RunTheDesktop(commands);
     commands.Add(GetParam().program, 3, GetParam().listing);
     try {
         WallpaperInstallerNamed(GetParam().installer)->Install(commands.Picture("picture"));
@@ -210,19 +241,59 @@ TEST_P(CommandInstallerTest, NamesTheCommandThatFails) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, CommandInstallerTest, ::testing::ValuesIn(kCommandCases));
 
-TEST(SwayWallpaperInstaller, RefusesANameSwayWouldReadAsCommands) {
-    const StandInCommands commands;
-    commands.Add("swaymsg");
-    try {
-        WallpaperInstallerNamed("sway")->Install(commands.Picture("picture"));
-        FAIL() << "handed sway a name it would expand";
-    } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "sway cannot be given the picture \"" + commands.Copy('a') + "\"" +
-                      " safely; an output path of letters, digits and / . _ - + @ can");
+// Each word as sway's command parser and then its shell expansion of the path take it back.
+TEST(SwayCommandWord, QuotesForTheParserAndTheShellExpansion) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/p/Обои_2024-v1.0+x@home.bmp", R"("/p/Обои_2024-v1.0+x@home.bmp")"},
+        {"/p/a b.bmp", R"("/p/a\\ b.bmp")"},
+        {"/p/a  b", R"("/p/a\\ \\ b")"},
+        {R"(/p/"q")", R"("/p/\\\"q\\\"")"},
+        {"/p/it's", R"("/p/it\\'s")"},
+        {R"(/p/a\b)", R"("/p/a'\\'b")"},
+        {"/p/a;b,c", R"("/p/a\\;b\\,c")"},
+        {"/p/$HOME/$(touch x)", R"w("/p/\$HOME/\$\\(touch\\ x\\)")w"},
+        {R"(/p/\$mod)", R"("/p/'\\'\$mod")"},
+        {"~/*.bmp", R"("\\~/\\*.bmp")"},
+    };
+    for (const auto& [path, word] : cases) {
+        EXPECT_EQ(SwayCommandWord(path), word) << path;
     }
-    EXPECT_EQ(commands.CallsOf("swaymsg"), Calls{});
-    EXPECT_FALSE(commands.Pwned());
+}
+
+TEST(SwayWallpaperInstaller, RefusesAPathWithAControlCharacter) {
+    for (const std::string& name : {kNastyName, std::string("tab\there"), std::string("del\x7f")}) {
+        const StandInCommands commands(name);
+        commands.Add("swaymsg");
+        try {
+            WallpaperInstallerNamed("sway")->Install(commands.Picture("picture"));
+            FAIL() << "handed sway a name it cannot take back: " << name;
+        } catch (const Error& error) {
+            EXPECT_EQ(std::string(error.what()), "sway cannot be given the picture \"" +
+                                                     commands.Copy('a') +
+                                                     "\": its path holds a control character");
+        }
+        EXPECT_EQ(commands.CallsOf("swaymsg"), Calls{});
+        EXPECT_FALSE(commands.Pwned());
+    }
+}
+
+// pcmanfm would otherwise stay on as a file manager until the wait for it runs out.
+TEST(LxdeWallpaperInstaller, FailsAtOnceWithoutThePcmanfmDesktop) {
+    for (const std::string running : {"", "--daemon-mode"}) {
+        StandInCommands commands;
+        commands.Add("pcmanfm");
+        if (!running.empty()) {
+            commands.RunDesktop("pcmanfm", running);
+        }
+        try {
+            WallpaperInstallerNamed("lxde")->Install(commands.Picture("picture"));
+            FAIL() << "installed without the desktop of pcmanfm; running: " << running;
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "No desktop of pcmanfm is running to show the wallpaper "
+                                       "(\"pcmanfm --desktop\")");
+        }
+        EXPECT_EQ(commands.CallsOf("pcmanfm"), Calls{}) << running;
+    }
 }
 
 TEST(XfceWallpaperInstaller, SaysSoWhenThereIsNoBackdrop) {
