@@ -17,7 +17,8 @@ constexpr std::array Table = {
     MessageTexts{MessageId::InvalidInteger, R"("{1}" is an invalid integer)",
                  "«{1}» — не целое число"},
     MessageTexts{MessageId::InvalidDateSpecification,
-                 "{1}-{2}-{3} is not a valid date specification", "{3}.{2}.{1} — такой даты не бывает"},
+                 "{1}-{2}-{3} is not a valid date specification",
+                 "{3}.{2}.{1} — такой даты не бывает"},
     MessageTexts{MessageId::InvalidDateFormat, R"("{1}" is not a valid date format)",
                  "«{1}» — не дата"},
     MessageTexts{MessageId::InvalidDate, "Invalid date", "Такой даты не бывает"},
@@ -147,9 +148,6 @@ constexpr std::array Table = {
                  "Файл «{1}» больше {2} МБ"},
     MessageTexts{MessageId::OwnFile, R"("{1}" is one of the folder's own files)",
                  "«{1}» — один из собственных файлов папки"},
-    MessageTexts{MessageId::CalendarsUnavailable,
-                 "import and export are not available in this build of ternak-cli",
-                 "Импорт и экспорт календарей в этой сборке недоступны"},
 };
 
 constexpr bool EveryIdInItsPlace() {
@@ -158,7 +156,7 @@ constexpr bool EveryIdInItsPlace() {
             return false;
         }
     }
-    return Table.back().id == MessageId::CalendarsUnavailable;
+    return Table.back().id == MessageId::OwnFile;
 }
 static_assert(EveryIdInItsPlace(), "the table lists every message once, in the order of MessageId");
 

@@ -69,7 +69,6 @@ enum class MessageId {
     TooManyComponents,
     FileTooLarge,
     OwnFile,
-    CalendarsUnavailable,
 };
 
 enum class Language { English, Russian };
