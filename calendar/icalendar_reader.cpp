@@ -5,11 +5,12 @@
 #include "calendar/ical_handles.h"
 #include "calendar/month_days.h"
 #include "calendar/windows_zones.h"
+#include "calendar/zone_files.h"
+#include "platform/today.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -201,10 +202,9 @@ std::int64_t SecondsOf(const icaldurationtype& duration) {
 std::int64_t DayNumber(const Moment& moment) {
     std::int64_t seconds = moment.seconds;
     if (moment.utc) {
-        const std::time_t utc = static_cast<std::time_t>(moment.seconds);
-        std::tm local{};
-        if (localtime_r(&utc, &local) != nullptr) {
-            seconds += local.tm_gmtoff;
+        const std::chrono::sys_seconds utc{std::chrono::seconds(moment.seconds)};
+        if (const std::optional<std::chrono::seconds> offset = platform::UtcOffsetAt(utc)) {
+            seconds += offset->count();
         }
     }
     return seconds / SecondsPerDay - (seconds % SecondsPerDay < 0 ? 1 : 0);
@@ -440,6 +440,7 @@ std::string AsLibicalText(std::string_view text) {
 CalendarReading ReadICalendar(std::string_view text, std::string_view path, Date today) {
     const std::string lines = AsLibicalText(text);
     RequireBoundedComponents(lines, path);
+    FindZoneFiles();
     const IcalComponent root(icalparser_parse_string(lines.c_str()));
     CalendarReading reading;
     if (root == nullptr) {

@@ -149,9 +149,6 @@ constexpr std::array Table = {
                  "Файл «{1}» больше {2} МБ"},
     MessageTexts{MessageId::OwnFile, R"("{1}" is one of the folder's own files)",
                  "«{1}» — один из собственных файлов папки"},
-    MessageTexts{MessageId::CalendarsUnavailable,
-                 "import and export are not available in this build of ternak-cli",
-                 "Импорт и экспорт календарей в этой сборке недоступны"},
 };
 
 constexpr bool EveryIdInItsPlace() {
@@ -160,7 +157,7 @@ constexpr bool EveryIdInItsPlace() {
             return false;
         }
     }
-    return Table.back().id == MessageId::CalendarsUnavailable;
+    return Table.back().id == MessageId::OwnFile;
 }
 static_assert(EveryIdInItsPlace(), "the table lists every message once, in the order of MessageId");
 

@@ -70,7 +70,6 @@ enum class MessageId {
     TooManyComponents,
     FileTooLarge,
     OwnFile,
-    CalendarsUnavailable,
 };
 
 enum class Language { English, Russian };

@@ -3,20 +3,40 @@
 #include <ctime>
 
 namespace ternak::platform {
+namespace {
 
-std::chrono::local_seconds LocalTimeAt(std::chrono::sys_seconds instant) {
+// The system's local calendar fields of an instant; nothing for one it cannot convert.
+std::optional<std::tm> LocalFieldsAt(std::chrono::sys_seconds instant) {
     const std::time_t time = std::chrono::system_clock::to_time_t(instant);
     std::tm local{};
 #ifdef _WIN32
-    localtime_s(&local, &time);
+    const bool converted = localtime_s(&local, &time) == 0;
 #else
-    localtime_r(&time, &local);
+    const bool converted = localtime_r(&time, &local) != nullptr;
 #endif
+    return converted ? std::optional(local) : std::nullopt;
+}
+
+std::chrono::local_seconds WallClockOf(const std::tm& local) {
     const Date day{std::chrono::year(local.tm_year + 1900),
                    std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
                    std::chrono::day(static_cast<unsigned>(local.tm_mday))};
     return std::chrono::local_days(day) + std::chrono::hours(local.tm_hour) +
            std::chrono::minutes(local.tm_min) + std::chrono::seconds(local.tm_sec);
+}
+
+} // namespace
+
+std::chrono::local_seconds LocalTimeAt(std::chrono::sys_seconds instant) {
+    return WallClockOf(LocalFieldsAt(instant).value_or(std::tm{}));
+}
+
+std::optional<std::chrono::seconds> UtcOffsetAt(std::chrono::sys_seconds instant) {
+    const std::optional<std::tm> local = LocalFieldsAt(instant);
+    if (!local) {
+        return std::nullopt;
+    }
+    return WallClockOf(*local).time_since_epoch() - instant.time_since_epoch();
 }
 
 Date Today() {

@@ -1,11 +1,10 @@
 #include "calendar/calendar_file.h"
 #include "calendar/icalendar_reader.h"
+#include "calendar/local_zone.h"
 #include "common/errors.h"
 #include "events/table_builder.h"
 #include "reading_expectation.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -235,35 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=MONTHLY\nRRULE:FREQ=YEARLY",
                   SkipReason::SeveralRules}));
 
-// The local zone for the life of the object.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) {
-        const char* saved = std::getenv("TZ");
-        if (saved != nullptr) {
-            saved_ = saved;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~LocalZone() {
-        if (saved_) {
-            setenv("TZ", saved_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    LocalZone(const LocalZone&) = delete;
-    LocalZone& operator=(const LocalZone&) = delete;
-
-private:
-    std::optional<std::string> saved_;
-};
+const ZoneNames Moscow{"Europe/Moscow", "MSK-3"};
+const ZoneNames NewYork{"America/New_York", "EST5EDT"};
 
 struct ZoneCase {
     const char* what;
-    const char* localZone;
+    ZoneNames localZone;
     std::string text;
     int day;
     int month;
@@ -278,29 +254,28 @@ TEST(ICalendarReader, TakesEveryZonedTimeOnTheLocalDay) {
         "END:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:z\r\nDTSTART;TZID=Офис:20270314T233000\r\n"
         "SUMMARY:A\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     for (const ZoneCase& c : {
-             ZoneCase{"UTC late in the evening", "Europe/Moscow",
+             ZoneCase{"UTC late in the evening", Moscow,
                       CalendarWith("DTSTART:20270610T223000Z\nSUMMARY:A"), 11, 6},
-             ZoneCase{"UTC", "Europe/Moscow", CalendarWith("DTSTART:20270315T033000Z\nSUMMARY:A"),
-                      15, 3},
-             ZoneCase{"a zone of the zone database", "Europe/Moscow",
+             ZoneCase{"UTC", Moscow, CalendarWith("DTSTART:20270315T033000Z\nSUMMARY:A"), 15, 3},
+             ZoneCase{"a zone of the zone database", Moscow,
                       CalendarWith("DTSTART;TZID=America/New_York:20270314T233000\nSUMMARY:A"), 15,
                       3},
-             ZoneCase{"the file's own zone", "Europe/Moscow", newYorkZone, 15, 3},
-             ZoneCase{"a Windows zone", "Europe/Moscow",
+             ZoneCase{"the file's own zone", Moscow, newYorkZone, 15, 3},
+             ZoneCase{"a Windows zone", Moscow,
                       CalendarWith("DTSTART;TZID=Eastern Standard Time:20270314T233000\nSUMMARY:A"),
                       15, 3},
-             ZoneCase{"another Windows zone", "America/New_York",
+             ZoneCase{"another Windows zone", NewYork,
                       CalendarWith("DTSTART;TZID=Russian Standard Time:20270315T033000\nSUMMARY:A"),
                       14, 3},
-             ZoneCase{"an unknown zone, as written", "Europe/Moscow",
+             ZoneCase{"an unknown zone, as written", Moscow,
                       CalendarWith("DTSTART;TZID=Nowhere:20270314T233000\nSUMMARY:A"), 14, 3},
-             ZoneCase{"a floating time", "Europe/Moscow",
-                      CalendarWith("DTSTART:20270314T233000\nSUMMARY:A"), 14, 3},
-             ZoneCase{"Outlook's whole day as midnight UTC", "America/New_York",
+             ZoneCase{"a floating time", Moscow, CalendarWith("DTSTART:20270314T233000\nSUMMARY:A"),
+                      14, 3},
+             ZoneCase{"Outlook's whole day as midnight UTC", NewYork,
                       CalendarWith("DTSTART:20270315T000000Z\nDTEND:20270316T000000Z\n"
                                    "X-MICROSOFT-CDO-ALLDAYEVENT:TRUE\nSUMMARY:A"),
                       15, 3},
-             ZoneCase{"midnight UTC otherwise", "America/New_York",
+             ZoneCase{"midnight UTC otherwise", NewYork,
                       CalendarWith("DTSTART:20270315T000000Z\nSUMMARY:A"), 14, 3},
          }) {
         const LocalZone zone(c.localZone);
