@@ -76,8 +76,18 @@ printf '%s\r\n' "[Настройки]" "Имя файла=$(windows_path "$work/
 "$wine" "$installed_cli" add --day 1 --month 1 Anniversary >/dev/null || fail "add ended $?"
 "$wine" "$installed_cli" update --no-install >/dev/null || fail "update ended $?"
 [[ -s $user_files/rs.bmp ]] || fail "update wrote no rs.bmp in %APPDATA%\\ternak"
-[[ $(ls -A "$program_files") == $'ternak-cli.exe\nternak.exe' ]] ||
+[[ $(ls -A "$program_files") == $'ternak-cli.exe\nternak.exe\nzoneinfo' ]] ||
     fail "written beside the programs: $(ls -A "$program_files")"
+# The zone files came along: a time Outlook gives in Moscow's Windows zone name lands on the
+# local day (UTC here), 01:30 on the 15th being the 14th.
+printf '%s\r\n' 'BEGIN:VCALENDAR' 'VERSION:2.0' 'PRODID:-//test//test//EN' 'BEGIN:VEVENT' \
+    'UID:1@test' 'DTSTART;TZID=Russian Standard Time:20270315T013000' 'SUMMARY:Meeting' \
+    'END:VEVENT' 'END:VCALENDAR' >"$user_files/meeting.ics"
+TZ=UTC "$wine" "$installed_cli" import "$(windows_path "$user_files/meeting.ics")" >/dev/null ||
+    fail "import ended $?"
+rm "$user_files/meeting.ics"
+"$wine" "$installed_cli" list | grep -qE '^[0-9]+ +14 +3 +2027 .*Meeting' ||
+    fail "the installed copy read the zone wrongly: $("$wine" "$installed_cli" list)"
 [[ $(ls -A "$work") == $'prefix\nwall.bmp' ]] || fail "written in the working folder: $(ls -A "$work")"
 saved=$(cd "$user_files" && md5sum ternak.ini ternak.dat rs.bmp)
 
