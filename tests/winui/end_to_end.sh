@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # ternak.exe used as a user would, under Wine on a virtual desktop (run by wine_desktop.sh):
 # started beside its two files, it installs the composed wallpaper and goes to the notification
-# area; a second start shows its window; "Выход" in the icon's menu, clicked with the pointer,
-# ends it, and both files are written back byte for byte. Usage: end_to_end.sh TERNAK_EXE PROBE_EXE SOLID_BMP_SH [SCREENSHOT]
+# area; a second start shows its window, where a row is added from the keyboard; "Выход" in the
+# icon's menu, clicked with the pointer, ends it, and both files are written back byte for byte. Usage: end_to_end.sh TERNAK_EXE PROBE_EXE SOLID_BMP_SH [SCREENSHOT]
 set -euo pipefail
 ternak=$1 probe=$2 solid_bmp=$3 screenshot=${4:-}
 wine=/usr/lib/wine/wine64
@@ -51,6 +51,19 @@ done
 # A second start for the same folder shows the running window and ends at once.
 (cd "$folder" && "$wine" ternak.exe) || fail "the second start ended with status $?"
 "$wine" "$probe" shown || fail "the second start did not show the running window"
+
+# From the keyboard: Down below the last row appends one; its name is typed first, then Left back to
+# its lead, month and day, each ended with Return. Its next date is worked out from the day and
+# month: a yearly 8 March.
+read -r left top _ _ < <("$wine" "$probe" window | tr -d '\r')
+# A click on the first row's day cell gives the grid the keys.
+xdotool mousemove $((left + 30)) $((top + 75)) click 1
+xdotool key --delay 50 Down Down Right Right Right Right
+xdotool type --delay 50 Fourth
+xdotool key --delay 50 Return Left 7 Return Left Left 3 Return Left 8 Return
+march=$(date +%Y)
+[[ $(date +%m%d) > 0308 ]] && march=$((march + 1))
+crlf "$header" "8;3;;7;Fourth;08.03.$march;Да" "$open" "$closed" >"$folder/ternak.dat.expected"
 
 # Right click on the icon at the notification area's right end, then "Выход", the menu's lower
 # item.
