@@ -7,7 +7,9 @@ namespace {
 
 // The system's local calendar fields of an instant; nothing for one it cannot convert.
 std::optional<std::tm> LocalFieldsAt(std::chrono::sys_seconds instant) {
-    const std::time_t time = std::chrono::system_clock::to_time_t(instant);
+    // Straight from the seconds: through system_clock's nanoseconds, an instant past 2262
+    // would overflow.
+    const auto time = static_cast<std::time_t>(instant.time_since_epoch().count());
     std::tm local{};
 #ifdef _WIN32
     const bool converted = localtime_s(&local, &time) == 0;

@@ -257,6 +257,9 @@ TEST(ICalendarReader, TakesEveryZonedTimeOnTheLocalDay) {
              ZoneCase{"UTC late in the evening", Moscow,
                       CalendarWith("DTSTART:20270610T223000Z\nSUMMARY:A"), 11, 6},
              ZoneCase{"UTC", Moscow, CalendarWith("DTSTART:20270315T033000Z\nSUMMARY:A"), 15, 3},
+             // Past 2262, the last year system_clock's nanoseconds reach.
+             ZoneCase{"UTC far ahead", Moscow, CalendarWith("DTSTART:23001220T223000Z\nSUMMARY:A"),
+                      21, 12},
              ZoneCase{"a zone of the zone database", Moscow,
                       CalendarWith("DTSTART;TZID=America/New_York:20270314T233000\nSUMMARY:A"), 15,
                       3},
