@@ -37,4 +37,7 @@ inline constexpr int DeleteItem = 205;
 inline constexpr int OpenItem = 300;
 inline constexpr int ExitItem = 301;
 
+// The error report's "Завершить программу"; its "Продолжить" is IDOK.
+inline constexpr int EndProgramButton = 400;
+
 } // namespace ternak::winui::control_ids

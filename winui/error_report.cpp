@@ -2,6 +2,7 @@
 
 #include "platform/windows_text.h"
 #include "program/error_report_text.h"
+#include "winui/control_ids.h"
 #include "winui/dialog_template.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace {
 // of its own, laid out as a message box is.
 constexpr int TextId = 100;
 constexpr int IconId = 101;
-constexpr int EndProgramId = 102;
+constexpr int EndProgramId = control_ids::EndProgramButton;
 
 struct ReportState {
     HFONT font = nullptr;

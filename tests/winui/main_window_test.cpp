@@ -658,7 +658,7 @@ TEST_F(WindowTest, TheErrorReportGoesOnUnlessTheUserEndsTheProgram) {
     };
     for (const auto& [way, answer] : ways) {
         const std::vector<SeenWindow> report = Click(ids::SaveButton, [&](const SeenWindow& box) {
-            for (const int button : {IDOK, 102}) {
+            for (const int button : {IDOK, ids::EndProgramButton}) {
                 const HWND control = GetDlgItem(box.handle, button);
                 RECT bounds{};
                 GetClientRect(control, &bounds);
