@@ -1,14 +1,14 @@
 // ternak: the reminder window in the notification area.
 
+#include "common/large_buffer.h"
 #include "common/version.h"
-#include "platform/app_dir.h"
-#include "platform/large_buffer.h"
+#include "platform/system/app_dir.h"
+#include "platform/system/termination_request.h"
 #include "platform/system_program_parts.h"
-#include "platform/termination_request.h"
-#include "ui/main_window.h"
-#include "ui/qt_translations.h"
-#include "ui/screen_pixels.h"
-#include "ui/window_instance.h"
+#include "qtui/main_window.h"
+#include "qtui/qt_translations.h"
+#include "qtui/screen_pixels.h"
+#include "qtui/window_instance.h"
 
 #include <iostream>
 #include <string_view>
@@ -25,16 +25,16 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     // The program stays running: an update's pictures must not stay resident after it.
-    ternak::platform::ReturnLargeBlocksOnFree();
+    ternak::ReturnLargeBlocksOnFree();
     QApplication application(argc, argv);
     QApplication::setApplicationName("ternak");
-    ternak::ui::InstallQtRussianTranslation(application);
+    ternak::qtui::InstallQtRussianTranslation(application);
     // Hiding the window into the notification area must not end the program; closing it does.
     QApplication::setQuitOnLastWindowClosed(false);
 
     const std::string appDir = ternak::platform::AppDir();
     // One window per folder: a second start shows the running window instead.
-    ternak::ui::WindowInstance instance(QString::fromStdString(appDir));
+    ternak::qtui::WindowInstance instance(QString::fromStdString(appDir));
     if (!instance.Claim()) {
         return 0;
     }
@@ -43,14 +43,14 @@ int main(int argc, char* argv[]) {
     auto environment = system.Environment(appDir);
     environment.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize pixels = ternak::ui::DevicePixelSize(*screen);
+        const QSize pixels = ternak::qtui::DevicePixelSize(*screen);
         environment.screenWidth = pixels.width();
         environment.screenHeight = pixels.height();
         environment.dotsPerInch = screen->logicalDotsPerInch();
     }
 
-    ternak::ui::MainWindow window(std::move(environment));
-    QObject::connect(&instance, &ternak::ui::WindowInstance::ShowRequested, &window,
+    ternak::qtui::MainWindow window(std::move(environment));
+    QObject::connect(&instance, &ternak::qtui::WindowInstance::ShowRequested, &window,
                      [&window] { window.Program().ShowFromTray(); });
     window.Start();
     // Logout, shutdown or a signal: the edits are saved first, and the program ends as "Выход"

@@ -9,7 +9,7 @@
 #include "composer/bmp_writer.h"
 #include "composer/reminder_box.h"
 #include "composer/wallpaper_picture.h"
-#include "platform/picture_tools.h"
+#include "platform/drawing/picture_tools.h"
 
 #include <cstring>
 #include <filesystem>

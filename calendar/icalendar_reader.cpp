@@ -6,7 +6,7 @@
 #include "calendar/month_days.h"
 #include "calendar/windows_zones.h"
 #include "calendar/zone_files.h"
-#include "platform/today.h"
+#include "platform/system/today.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "calendar/zone_files.h"
 
-#include "platform/bundled_zones.h"
+#include "platform/system/bundled_zones.h"
 
 #include <libical/ical.h>
 #include <mutex>

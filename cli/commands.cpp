@@ -6,9 +6,9 @@
 #include "cli/table_text.h"
 #include "events/normalize.h"
 #include "events/row_operations.h"
-#include "platform/app_dir.h"
-#include "platform/autostart.h"
-#include "platform/executable_path.h"
+#include "platform/system/app_dir.h"
+#include "platform/system/autostart.h"
+#include "platform/system/executable_path.h"
 #include "settings/boolean_text.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "cli/invocation.h"
 
-#include "platform/locale_date_format.h"
+#include "platform/system/locale_date_format.h"
 
 namespace ternak::cli {
 namespace {

@@ -5,11 +5,11 @@
 #include "cli/invocation.h"
 #include "common/errors.h"
 #include "common/version.h"
-#include "platform/app_dir.h"
-#include "platform/command_line.h"
-#include "platform/locale_date_format.h"
-#include "platform/today.h"
-#include "platform/wallpaper_installer.h"
+#include "platform/desktop/wallpaper_installers.h"
+#include "platform/system/app_dir.h"
+#include "platform/system/command_line.h"
+#include "platform/system/locale_date_format.h"
+#include "platform/system/today.h"
 
 #include <iostream>
 #include <sstream>

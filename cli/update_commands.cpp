@@ -5,8 +5,8 @@
 #include "composer/line_building.h"
 #include "composer/update_cycle.h"
 #include "events/normalize.h"
-#include "platform/picture_tools.h"
-#include "platform/wallpaper_installer.h"
+#include "platform/desktop/wallpaper_installers.h"
+#include "platform/drawing/picture_tools.h"
 
 #include <array>
 #include <iostream>
@@ -29,7 +29,7 @@ void PrintLines(const ReminderLines& lines, std::ostream& out) {
     }
 }
 
-std::unique_ptr<platform::WallpaperInstaller> InstallerFor(const Arguments& args) {
+std::unique_ptr<WallpaperInstaller> InstallerFor(const Arguments& args) {
     bool install = true;
     std::optional<std::string> backend;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -47,8 +47,7 @@ std::unique_ptr<platform::WallpaperInstaller> InstallerFor(const Arguments& args
     if (!backend) {
         return platform::ChooseWallpaperInstaller(platform::CurrentDesktopEnvironment());
     }
-    std::unique_ptr<platform::WallpaperInstaller> installer =
-        platform::WallpaperInstallerNamed(*backend);
+    std::unique_ptr<WallpaperInstaller> installer = platform::WallpaperInstallerNamed(*backend);
     if (!installer) {
         throw UsageError("unknown backend " + *backend);
     }
@@ -72,7 +71,7 @@ void PrintReminderLines(Session& session, const Arguments&, std::ostream& out) {
 }
 
 void UpdateDesktop(Session& session, const Arguments& args, std::ostream& out) {
-    const std::unique_ptr<platform::WallpaperInstaller> installer = InstallerFor(args);
+    const std::unique_ptr<WallpaperInstaller> installer = InstallerFor(args);
     const std::unique_ptr<Painter> painter = platform::SystemPainter();
     const std::unique_ptr<PictureDecoder> decoder = platform::SystemPictureDecoder();
     UpdateEnvironment environment;

@@ -3,6 +3,7 @@
 #include "common/files.h"
 
 #include <algorithm>
+
 #include <windows.h>
 
 namespace ternak {

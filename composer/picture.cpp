@@ -1,7 +1,7 @@
 #include "composer/picture.h"
 
 #include "common/errors.h"
-#include "platform/large_buffer.h"
+#include "common/large_buffer.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +33,7 @@ Picture::Picture(int width, int height, int bitsPerPixel, int firstRow, int full
     }
     const std::uint64_t stride = (std::uint64_t(width) * std::uint64_t(bitsPerPixel) + 31) / 32 * 4;
     const std::size_t size = std::size_t(stride) * std::size_t(height);
-    void* bytes = platform::AllocateLargeBuffer(size);
+    void* bytes = AllocateLargeBuffer(size);
     if (bytes == nullptr) {
         throw Error(MessageId::NoMemoryForPicture, SizeTexts(width, height, bitsPerPixel));
     }
@@ -71,7 +71,7 @@ Picture::~Picture() {
 }
 
 void Picture::Release() {
-    platform::FreeLargeBuffer(bytes_, size_);
+    FreeLargeBuffer(bytes_, size_);
     bytes_ = nullptr;
     size_ = 0;
 }

@@ -5,9 +5,9 @@
 #include "composer/bmp_writer.h"
 #include "composer/line_building.h"
 #include "composer/reminder_box.h"
+#include "composer/wallpaper_installer.h"
 #include "composer/wallpaper_picture.h"
 #include "events/normalize.h"
-#include "platform/wallpaper_installer.h"
 
 namespace ternak {
 

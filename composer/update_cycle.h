@@ -12,9 +12,7 @@
 
 namespace ternak {
 
-namespace platform {
 class WallpaperInstaller;
-}
 
 inline constexpr std::string_view ChooseWallpaperMessage = "Выберите файл с обоями рабочего стола";
 inline constexpr std::string_view FixLineLengthMessage =
@@ -33,7 +31,7 @@ struct UpdateEnvironment {
     double dotsPerInch = 96;
     ShowMessage showMessage;
     // Nothing installs the picture when this is null; it is still written.
-    platform::WallpaperInstaller* installer = nullptr;
+    WallpaperInstaller* installer = nullptr;
     ReportInstallFailure reportInstallFailure;
     // The system's drawing and its decoders for the formats besides BMP (platform/picture_tools.h).
     // An update that gets as far as the wallpaper needs both.

@@ -5,7 +5,7 @@
 #include "common/errors.h"
 #include "composer/wallpaper_picture.h"
 #include "invariant.h"
-#include "platform/qt_picture_decoder.h"
+#include "platform/drawing/qt_picture_decoder.h"
 #include "scratch_file.h"
 
 #include <cstddef>

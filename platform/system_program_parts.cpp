@@ -1,17 +1,18 @@
 #include "platform/system_program_parts.h"
 
-#include "platform/app_dir.h"
-#include "platform/locale_date_format.h"
-#include "platform/picture_tools.h"
-#include "platform/today.h"
+#include "platform/desktop/wallpaper_installers.h"
+#include "platform/drawing/picture_tools.h"
+#include "platform/system/app_dir.h"
+#include "platform/system/locale_date_format.h"
+#include "platform/system/today.h"
 
 #include <chrono>
 
 namespace ternak::platform {
 
 SystemProgramParts::SystemProgramParts()
-    : installer_(ChooseWallpaperInstaller(CurrentDesktopEnvironment())),
-      painter_(SystemPainter()), decoder_(SystemPictureDecoder()) {}
+    : installer_(ChooseWallpaperInstaller(CurrentDesktopEnvironment())), painter_(SystemPainter()),
+      decoder_(SystemPictureDecoder()) {}
 
 program::ProgramEnvironment SystemProgramParts::Environment(const std::string& appDir) const {
     program::ProgramEnvironment environment;

@@ -2,7 +2,7 @@
 
 #include "composer/canvas.h"
 #include "composer/picture_decoder.h"
-#include "platform/wallpaper_installer.h"
+#include "composer/wallpaper_installer.h"
 #include "program/program_environment.h"
 
 #include <memory>

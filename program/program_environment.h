@@ -12,10 +12,7 @@ namespace ternak {
 
 class Painter;
 class PictureDecoder;
-
-namespace platform {
 class WallpaperInstaller;
-}
 
 namespace program {
 
@@ -30,7 +27,7 @@ struct ProgramEnvironment {
     std::function<std::chrono::system_clock::time_point()> now;
     LocalTimeAt localTimeAt;
     // Tells the desktop of a new picture; null: the picture is only written. Outlives the program.
-    platform::WallpaperInstaller* installer = nullptr;
+    WallpaperInstaller* installer = nullptr;
     // The system's drawing and its decoders for the wallpaper formats besides BMP. Outlive the
     // program.
     const Painter* painter = nullptr;

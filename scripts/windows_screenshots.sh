@@ -9,7 +9,7 @@ build=$(realpath "${1:-build/windows}")
 wine=/usr/lib/wine/wine64
 
 if [[ -z ${WINEPREFIX:-} ]]; then
-    exec env LANG=ru_RU.UTF-8 bash tests/winui/wine_desktop.sh "$build/screenshots-desktop" \
+    exec env LANG=ru_RU.UTF-8 bash tests/win32ui/wine_desktop.sh "$build/screenshots-desktop" \
         "$0" "$build"
 fi
 
@@ -28,16 +28,16 @@ trap 'kill "$program" 2>/dev/null || true' EXIT
 # The first start installs the picture and goes to the notification area; a second start shows
 # the window.
 deadline=$((SECONDS + 60))
-until [[ $("$wine" "$build/bin/winui_probe.exe" wallpaper | head -n 1 | tr -d '\r') == \
+until [[ $("$wine" "$build/bin/win32ui_probe.exe" wallpaper | head -n 1 | tr -d '\r') == \
     'C:\shots\out.bmp' ]]; do
     kill -0 "$program" || { echo "ternak.exe ended" >&2; exit 1; }
     ((SECONDS < deadline)) || { echo "ternak.exe installed no wallpaper" >&2; exit 1; }
 done
-"$wine" "$build/bin/winui_probe.exe" hidden
+"$wine" "$build/bin/win32ui_probe.exe" hidden
 sleep 1
 import -window root -crop "$screenshot_box_region" docs/windows-wallpaper.png
 (cd "$folder" && "$wine" ternak.exe)
-read -r left top right bottom < <("$wine" "$build/bin/winui_probe.exe" window | tr -d '\r')
+read -r left top right bottom < <("$wine" "$build/bin/win32ui_probe.exe" window | tr -d '\r')
 sleep 1
 import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
     docs/windows-window.png

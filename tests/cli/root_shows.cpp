@@ -2,8 +2,8 @@
 // top-left corner (from row FROM_ROW down, below a panel) and names it as the wallpaper pixmap;
 // prints what differs and exits 1 otherwise.
 
-#include "platform/picture_file.h"
-#include "platform/root_window_probe.h"
+#include "platform/desktop/picture_file.h"
+#include "platform/desktop/root_window_probe.h"
 
 #include <cstdlib>
 #include <iostream>

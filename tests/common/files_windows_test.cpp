@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+
 #include <windows.h>
 
 #include <gtest/gtest.h>

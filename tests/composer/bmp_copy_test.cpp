@@ -8,7 +8,7 @@
 #include "composer/reminder_box.h"
 #include "composer/wallpaper_picture.h"
 #include "picture_fixture.h"
-#include "platform/picture_tools.h"
+#include "platform/drawing/picture_tools.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,7 @@
 // every painter. Glyph shapes differ between them and are not looked at; everything else is.
 #include "composer/reminder_box.h"
 #include "picture_pixels.h"
-#include "platform/picture_tools.h"
+#include "platform/drawing/picture_tools.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,11 +2,11 @@
 #include "composer/bmp_writer.h"
 #include "composer/reminder_box.h"
 #include "composer/update_cycle.h"
+#include "composer/wallpaper_installer.h"
 #include "composer/wallpaper_picture.h"
 #include "events/table_builder.h"
 #include "picture_fixture.h"
-#include "platform/picture_tools.h"
-#include "platform/wallpaper_installer.h"
+#include "platform/drawing/picture_tools.h"
 
 #include <filesystem>
 
@@ -21,7 +21,7 @@ using testing::TempFolder;
 using testing::WritePicture;
 
 // Remembers what the desktop was handed, and the file's bytes at that moment.
-class RecordingInstaller : public platform::WallpaperInstaller {
+class RecordingInstaller : public WallpaperInstaller {
 public:
     std::string_view Name() const override { return "recording"; }
     void Install(const std::string& picturePath) override {

@@ -3,7 +3,7 @@
 #include "composer/bmp_writer.h"
 #include "composer/wallpaper_picture.h"
 #include "picture_fixture.h"
-#include "platform/qt_picture_decoder.h"
+#include "platform/drawing/qt_picture_decoder.h"
 
 #include <cstddef>
 #include <filesystem>

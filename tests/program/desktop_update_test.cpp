@@ -7,7 +7,7 @@
 #include "composer/canvas.h"
 #include "composer/picture.h"
 #include "composer/picture_decoder.h"
-#include "platform/wallpaper_installer.h"
+#include "composer/wallpaper_installer.h"
 #include "program/program_fixture.h"
 
 #include <cstring>
@@ -50,7 +50,7 @@ public:
     }
 };
 
-class RecordingInstaller : public platform::WallpaperInstaller {
+class RecordingInstaller : public WallpaperInstaller {
 public:
     std::string_view Name() const override { return "recording"; }
     void Install(const std::string& picturePath) override { installed.push_back(picturePath); }

@@ -1,0 +1,20 @@
+#include "qtui/color_swatch.h"
+
+#include "platform/drawing/qt_conversions.h"
+
+#include <QPainter>
+
+namespace ternak::qtui {
+
+void ColorSwatch::SetBrushColor(Color color) {
+    color_ = color;
+    update();
+}
+
+void ColorSwatch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), ToQColor(color_));
+}
+
+} // namespace ternak::qtui
