@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <numeric>
 #include <optional>
@@ -203,6 +204,21 @@ std::optional<TempFile> CreateTemp(const Target& target, const FileError& create
     return temp;
 }
 
+// Exchanges the new file with the existing target in one step and then removes the old one under
+// the new file's name. Renaming over a large file frees its blocks within the rename, which costs
+// an update about as much again as writing the picture did; after the exchange the new file is in
+// place before the old one is freed. A crash between the two leaves the old content under a temp
+// name, which the next write of the file removes. False, with nothing changed, where the file
+// system or the kernel cannot exchange: a plain rename then does the same.
+bool Swap(const fs::path& tempPath, const Target& target) {
+    if (!target.exists ||
+        renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.path.c_str(), RENAME_EXCHANGE) != 0) {
+        return false;
+    }
+    unlink(tempPath.c_str());
+    return true;
+}
+
 // Puts the written file in the target's place. False when the folder refuses that: the new file
 // is then closed and left for the caller to take its content from and remove.
 bool PutInPlace(const TempFile& temp, const Target& target, bool durable,
@@ -215,7 +231,7 @@ bool PutInPlace(const TempFile& temp, const Target& target, bool durable,
         unlink(temp.path.c_str());
         throw FileError(MessageId::StreamWriteError);
     }
-    if (rename(temp.path.c_str(), target.path.c_str()) != 0) {
+    if (!Swap(temp.path, target) && rename(temp.path.c_str(), target.path.c_str()) != 0) {
         const int error = errno;
         if (target.exists && FolderRefuses(error)) {
             return false;

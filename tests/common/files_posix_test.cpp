@@ -3,13 +3,16 @@
 #include "common/files.h"
 #include "common/temp_folder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,29 @@ TEST(WriteFileAtomicallyPermissionTest, CopiedContentIsRewrittenInPlaceFromItsOw
     EXPECT_EQ(folder.Read("picture"), "aX456789");
     EXPECT_EQ(folder.Names(), std::set<std::string>{"picture"});
     chmod(folder.Path("").c_str(), 0755);
+}
+
+// The new file takes the old one's place in one step; the old one then goes, and only from this
+// name: another name of the old file keeps its content, and nothing of it stays beside the new one.
+TEST(WriteFileAtomically, ReplacingLeavesNoOldCopyBesideTheFileAndOtherNamesKeepTheOldContent) {
+    TempFolder folder;
+    const std::string path = folder.Path("ternak.dat");
+    WriteFileAtomically(path, "old");
+    ASSERT_EQ(link(path.c_str(), folder.Path("other-name").c_str()), 0);
+    for (const auto* content : {"new", "newer", "newest"}) {
+        for (const auto durability : {Durability::Durable, Durability::ReplaceOnly}) {
+            const std::string_view piece = content;
+            WriteFileAtomically(path, std::span(&piece, 1), durability);
+            EXPECT_EQ(ReadWholeFile(path), content);
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(folder.Path("other-name")), "old");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path(""))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other-name", "ternak.dat"}));
 }
 
 TEST(CreateFolders, NewFoldersAreOpenToTheirOwnerAloneAndOldOnesKeepTheirMode) {
