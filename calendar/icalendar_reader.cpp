@@ -132,9 +132,24 @@ RuleOrReason RuleOf(const icalrecurrencetype& rule, const DateParts& start) {
     return RowRule{yearly ? Repeat::Yearly : Repeat::Monthly, *day};
 }
 
-// How the event repeats. Extra dates, left-out dates and changed occurrences have no place in
-// a row.
+// How the event repeats. A rule that no row can follow is the reason, before anything else the
+// event has; extra dates, left-out dates and changed occurrences have no place in a row either.
 RuleOrReason RepeatOf(icalcomponent* event, const DateParts& start) {
+    RuleOrReason rule = RowRule{Repeat::Once, start.day};
+    switch (icalcomponent_count_properties(event, ICAL_RRULE_PROPERTY)) {
+    case 0:
+        break;
+    case 1:
+        rule = RuleOf(
+            icalproperty_get_rrule(icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)),
+            start);
+        break;
+    default:
+        return SkipReason::SeveralRules;
+    }
+    if (std::holds_alternative<SkipReason>(rule)) {
+        return rule;
+    }
     if (HasAny(event, ICAL_RDATE_PROPERTY)) {
         return SkipReason::ExtraDates;
     }
@@ -144,16 +159,7 @@ RuleOrReason RepeatOf(icalcomponent* event, const DateParts& start) {
     if (HasAny(event, ICAL_RECURRENCEID_PROPERTY)) {
         return SkipReason::ChangedOccurrence;
     }
-    switch (icalcomponent_count_properties(event, ICAL_RRULE_PROPERTY)) {
-    case 0:
-        return RowRule{Repeat::Once, start.day};
-    case 1:
-        return RuleOf(
-            icalproperty_get_rrule(icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)),
-            start);
-    default:
-        return SkipReason::SeveralRules;
-    }
+    return rule;
 }
 
 constexpr std::int64_t SecondsPerDay = 24 * 60 * 60;

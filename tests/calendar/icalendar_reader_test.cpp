@@ -171,6 +171,15 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"changed occurrence",
                   "DTSTART;VALUE=DATE:20250502\nSUMMARY:A\nRECURRENCE-ID;VALUE=DATE:20250501",
                   SkipReason::ChangedOccurrence},
+        // A series no row can follow says so, whatever dates it leaves out or adds.
+        EventCase{"weekly with a left-out date, Google",
+                  "DTSTART;TZID=Europe/Berlin:20180702T180000\nSUMMARY:A\n"
+                  "RRULE:FREQ=WEEKLY;BYDAY=MO\nEXDATE;TZID=Europe/Berlin:20180813T180000",
+                  SkipReason::WeeklyRule},
+        EventCase{"monthly on a weekday with an extra date",
+                  "DTSTART;VALUE=DATE:20250405\nSUMMARY:A\nRRULE:FREQ=MONTHLY;BYDAY=1SA\n"
+                  "RDATE;VALUE=DATE:20250520",
+                  SkipReason::RuleOnWeekdays},
         // What libical cannot read is no part of the event, which would then be another one.
         EventCase{"unreadable rule",
                   "DTSTART;VALUE=DATE:20250401\nSUMMARY:A\nRRULE:FREQ=YEARLY;BYFOO=1",
