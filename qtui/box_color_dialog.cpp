@@ -1,6 +1,6 @@
 #include "qtui/box_color_dialog.h"
 
-#include "platform/drawing/qt_conversions.h"
+#include "qtui/qt_conversions.h"
 
 #include <QColorDialog>
 

@@ -1,6 +1,6 @@
 #include "qtui/color_swatch.h"
 
-#include "platform/drawing/qt_conversions.h"
+#include "qtui/qt_conversions.h"
 
 #include <QPainter>
 

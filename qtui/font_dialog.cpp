@@ -1,6 +1,6 @@
 #include "qtui/font_dialog.h"
 
-#include "platform/drawing/qt_conversions.h"
+#include "qtui/qt_conversions.h"
 
 #include <QApplication>
 #include <QColorDialog>

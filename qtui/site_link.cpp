@@ -1,6 +1,6 @@
 #include "qtui/site_link.h"
 
-#include "platform/drawing/qt_conversions.h"
+#include "qtui/qt_conversions.h"
 
 #include <cmath>
 

@@ -9,6 +9,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libx11-dev libglib2.0-dev
     fonts-dejavu-core)
 packages+=(pkg-config libical-dev) # ternak-cli's import and export read and write iCalendar
+# The Linux painter: fonts found through fontconfig, shaped by HarfBuzz, drawn by FreeType.
+packages+=(libfreetype-dev libharfbuzz-dev libfontconfig-dev)
 case "${1:-}" in
 --tests)
     # The desktops' settings schemas, for the tests of the installers that write them.

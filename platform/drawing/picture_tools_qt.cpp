@@ -1,5 +1,4 @@
 #include "platform/drawing/picture_tools.h"
-#include "platform/drawing/qt_painter.h"
 #include "platform/drawing/qt_picture_decoder.h"
 
 #include <algorithm>
@@ -7,10 +6,6 @@
 #include <QImageReader>
 
 namespace ternak::platform {
-
-std::unique_ptr<Painter> SystemPainter() {
-    return std::make_unique<QtPainter>();
-}
 
 std::unique_ptr<PictureDecoder> SystemPictureDecoder() {
     return std::make_unique<QtPictureDecoder>();

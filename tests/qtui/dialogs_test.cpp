@@ -1,12 +1,12 @@
 // The window's small parts: colour conversion, the error report, the font, colour and calendar
 // dialogs and the site link. Modal dialogs are driven from a zero timer, which fires inside
 // their own event loop.
-#include "platform/drawing/qt_conversions.h"
 #include "program/error_report_text.h"
 #include "qtui/box_color_dialog.h"
 #include "qtui/calendar_dialog.h"
 #include "qtui/error_report.h"
 #include "qtui/font_dialog.h"
+#include "qtui/qt_conversions.h"
 #include "qtui/site_link.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/drawing/qt_conversions.h"
+#include "qtui/qt_conversions.h"
 
 #include <limits>
 
