@@ -42,7 +42,7 @@ public:
     }
 };
 
-// Where canvases come from: the system's text drawing (Qt on Linux, GDI on Windows).
+// Where canvases come from: the system's text drawing (FreeType on Linux, GDI on Windows).
 class Painter {
 public:
     virtual ~Painter() = default;

@@ -9,9 +9,9 @@
 
 namespace ternak::platform {
 
-// The system's drawing of the reminder box: Qt on Linux, GDI on Windows. The painter sets up
-// whatever its toolkit needs, so a program without a window (ternak-cli) draws as the window
-// program does; a program with a window makes its painter after its application object.
+// The system's drawing of the reminder box: FreeType and HarfBuzz in fontconfig's fonts on Linux,
+// GDI on Windows. Neither needs a window or a display, so a program without a window
+// (ternak-cli) draws as the window program does.
 std::unique_ptr<Painter> SystemPainter();
 
 // The system's decoders for the wallpaper formats besides the BMP files the composer reads itself.

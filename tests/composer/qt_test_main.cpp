@@ -1,4 +1,4 @@
-// Drawing text needs Qt's font database, which needs an application object; no display.
+// Qt's process and D-Bus classes want an application object; no display.
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
