@@ -30,7 +30,7 @@ Value Created(Value value) {
     return value;
 }
 
-Pattern RequestFor(const TextFont& font, double dotsPerInch) {
+Pattern RequestFor(FcConfig* config, const TextFont& font, double dotsPerInch) {
     Pattern pattern(Created(FcPatternCreate()));
     // Without a family fontconfig's configuration names the default one.
     if (font.name != "default") {
@@ -42,7 +42,7 @@ Pattern RequestFor(const TextFont& font, double dotsPerInch) {
     FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, PixelSizeOf(font, dotsPerInch));
     // The rules of the configuration that speak of points count them at the picture's resolution.
     FcPatternAddDouble(pattern.get(), FC_DPI, dotsPerInch);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     return pattern;
 }
@@ -90,18 +90,24 @@ double PixelSizeOf(const TextFont& font, double dotsPerInch) {
     return std::clamp(pixels, 1.0, MaxPixelSize);
 }
 
-std::vector<FontSource> SortedFonts(const TextFont& font, double dotsPerInch) {
-    const Pattern request = RequestFor(font, dotsPerInch);
+FontCatalog::FontCatalog() : config_(Created(FcInitLoadConfigAndFonts())) {}
+
+FontCatalog::~FontCatalog() {
+    FcConfigDestroy(config_);
+}
+
+std::vector<FontSource> FontCatalog::SortedFonts(const TextFont& font, double dotsPerInch) const {
+    const Pattern request = RequestFor(config_, font, dotsPerInch);
     FcResult result = FcResultMatch;
     const std::unique_ptr<FcFontSet, DestroyFontSet> sorted(
-        FcFontSort(nullptr, request.get(), FcTrue, nullptr, &result));
+        FcFontSort(config_, request.get(), FcTrue, nullptr, &result));
     std::vector<FontSource> sources;
     if (!sorted) {
         return sources;
     }
     for (int i = 0; i < sorted->nfont; ++i) {
         const Pattern prepared(
-            Created(FcFontRenderPrepare(nullptr, request.get(), sorted->fonts[i])));
+            Created(FcFontRenderPrepare(config_, request.get(), sorted->fonts[i])));
         FontSource source;
         if (Describe(prepared.get(), source)) {
             sources.push_back(std::move(source));

@@ -19,16 +19,29 @@ struct FontSource {
     bool emboldened = false;
     FcMatrix transform{1, 0, 0, 1};
     bool hinted = true;
-    std::shared_ptr<const FcCharSet> characters;
+    std::shared_ptr<const FcCharSet> characters; // valid after its catalog is gone, too
 };
 
 // The pixel size of a text font's em at a resolution: a size in points as the points of a
 // device of `dotsPerInch`, a negative size in pixels, 0 the default size.
 double PixelSizeOf(const TextFont& font, double dotsPerInch);
 
-// The fonts a text font is drawn with, in the order fontconfig sorts them for it: the best match
-// first, then only those that have characters the ones before them lack. Fonts that hold bitmaps
-// of fixed sizes alone are left out; they cannot take the picture's size.
-std::vector<FontSource> SortedFonts(const TextFont& font, double dotsPerInch);
+// The system's fonts as fontconfig's configuration lists them, loaded for this catalog alone: a
+// toolkit in the same process keeps its own, and nothing of this one stays once it is gone.
+class FontCatalog {
+public:
+    FontCatalog();
+    ~FontCatalog();
+    FontCatalog(const FontCatalog&) = delete;
+    FontCatalog& operator=(const FontCatalog&) = delete;
+
+    // The fonts a text font is drawn with, in the order fontconfig sorts them for it: the best
+    // match first, then only those that have characters the ones before them lack. Fonts that
+    // hold bitmaps of fixed sizes alone are left out; they cannot take the picture's size.
+    std::vector<FontSource> SortedFonts(const TextFont& font, double dotsPerInch) const;
+
+private:
+    FcConfig* config_;
+};
 
 } // namespace ternak::platform

@@ -133,10 +133,13 @@ FreeTypePainter::~FreeTypePainter() = default;
 
 std::unique_ptr<Canvas> FreeTypePainter::OpenCanvas(Picture& picture, const TextFont& font,
                                                     double dotsPerInch) const {
+    if (!catalog_) {
+        catalog_ = std::make_unique<const FontCatalog>();
+    }
     if (!fonts_ || !fonts_->Serve(font, dotsPerInch)) {
         fonts_ = std::make_shared<const Fonts>(
             Fonts{font.name, font.size, font.bold, font.italic, dotsPerInch,
-                  std::make_shared<FontFallbacks>(SortedFonts(font, dotsPerInch))});
+                  std::make_shared<FontFallbacks>(catalog_->SortedFonts(font, dotsPerInch))});
     }
     return std::make_unique<FreeTypeCanvas>(picture, fonts_->fallbacks, font);
 }

@@ -6,11 +6,13 @@
 
 namespace ternak::platform {
 
+class FontCatalog;
 class FontFallbacks;
 
 // Draws text as FreeType renders it after HarfBuzz shaped it, in the fonts fontconfig finds,
 // straight into the picture's rows; rectangles pixel by pixel. Needs no display and no toolkit.
-// The fonts of the last text font asked for are kept for the next canvas.
+// The system's fonts are looked up with the first canvas, so that an update that draws nothing
+// never waits for them; the fonts of the last text font asked for are kept for the next canvas.
 class FreeTypePainter final : public Painter {
 public:
     FreeTypePainter();
@@ -21,6 +23,7 @@ public:
 
 private:
     struct Fonts;
+    mutable std::unique_ptr<const FontCatalog> catalog_;
     mutable std::shared_ptr<const Fonts> fonts_;
 };
 

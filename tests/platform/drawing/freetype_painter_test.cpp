@@ -106,7 +106,7 @@ TEST_F(FreeTypePainterTest, EveryCharacterHasAGlyph) {
                           // The old Cyrillic omega is not in DejaVu Serif.
                           Case{FontOf("DejaVu Serif", 12), "Ѡ"}}) {
         SCOPED_TRACE(::testing::Message() << c.font.name << ": " << c.text);
-        FontFallbacks fonts(SortedFonts(c.font, 96));
+        FontFallbacks fonts(FontCatalog().SortedFonts(c.font, 96));
         const GlyphRun run = ShapeLine(c.text, fonts);
         ASSERT_FALSE(run.glyphs.empty());
         for (const PlacedGlyph& glyph : run.glyphs) {
@@ -120,7 +120,7 @@ TEST_F(FreeTypePainterTest, EveryCharacterHasAGlyph) {
 // for a missing glyph, which a character no font has shows.
 TEST_F(FreeTypePainterTest, ACharacterTheFontLacksComesFromAFallbackFont) {
     const TextFont serif = FontOf("DejaVu Serif", 20);
-    FontFallbacks fonts(SortedFonts(serif, 96));
+    FontFallbacks fonts(FontCatalog().SortedFonts(serif, 96));
     ASSERT_NE(fonts.Primary(), nullptr);
     ASSERT_FALSE(fonts.Primary()->Covers(U'Ѡ'));
     const GlyphRun run = ShapeLine("aѠa", fonts);
@@ -161,7 +161,8 @@ TEST_F(FreeTypePainterTest, BoldIsHeavierAndItalicLeansRight) {
 // What fontconfig makes up for a family without bold or italic faces: outlines a 24th of the em
 // thicker, each advance as much wider; a slant of the outlines alone.
 TEST_F(FreeTypePainterTest, AMadeUpBoldWidensAndAMadeUpSlantLeans) {
-    const std::vector<FontSource> sources = SortedFonts(FontOf("DejaVu Sans", -48), 96);
+    const std::vector<FontSource> sources =
+        FontCatalog().SortedFonts(FontOf("DejaVu Sans", -48), 96);
     ASSERT_FALSE(sources.empty());
     FontSource made = sources.front();
     made.emboldened = true;
