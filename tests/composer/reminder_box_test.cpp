@@ -5,6 +5,8 @@
 #include "platform/drawing/picture_tools.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -120,6 +122,127 @@ TEST_F(PainterTest, RectangleCoversItsFirstToLastButOneCoordinate) {
                                                    : outline ? Black
                                                              : Rgb(BoxColor);
                     ASSERT_EQ(PixelAt(picture, x, y), expected) << "at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+// Coordinates far beyond any picture, and beyond what a system's drawing takes, still draw the
+// part that falls inside the picture.
+TEST_F(PainterTest, RectangleFarBeyondThePictureFillsWhatItCovers) {
+    Picture picture = PlainPicture(30, 20, 24, White);
+    painter_->OpenCanvas(picture, FontOf(14, DefaultColor), 96)
+        ->Rectangle(INT_MIN / 2, -1'000'000'000, 1'000'000'000, INT_MAX / 2, BoxColor);
+    EXPECT_EQ(PixelAt(picture, 0, 0), Rgb(BoxColor));
+    EXPECT_EQ(PixelAt(picture, 29, 19), Rgb(BoxColor));
+
+    Picture edges = PlainPicture(30, 20, 24, White);
+    painter_->OpenCanvas(edges, FontOf(14, DefaultColor), 96)
+        ->Rectangle(-5'000'000, 10, 25, 300'000'000, BoxColor);
+    EXPECT_EQ(PixelAt(edges, 0, 10), Black);
+    EXPECT_EQ(PixelAt(edges, 24, 15), Black);
+    EXPECT_EQ(PixelAt(edges, 23, 19), Rgb(BoxColor));
+    EXPECT_EQ(PixelAt(edges, 25, 15), White);
+    EXPECT_EQ(PixelAt(edges, 10, 9), White);
+}
+
+// Texts whose cell reaches beyond the ends of an int draw nothing on the picture.
+TEST_F(PainterTest, TextAtTheEndsOfTheCoordinatesDrawsNothing) {
+    Picture picture = PlainPicture(40, 30, 32, White);
+    {
+        const std::unique_ptr<Canvas> canvas =
+            painter_->OpenCanvas(picture, FontOf(14, DefaultColor), 96);
+        canvas->Text(INT_MAX, INT_MAX, "Шум", BoxColor);
+        canvas->Text(INT_MIN, INT_MIN, "Шум", BoxColor);
+        canvas->Text(INT_MIN, 5, "Шум", BoxColor);
+        canvas->Text(INT_MAX - 5, 5, "Шум", BoxColor);
+        canvas->Text(0, -1'000'000'000, "Шум", BoxColor);
+    }
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            ASSERT_EQ(PixelAt(picture, x, y), White) << x << ", " << y;
+        }
+    }
+}
+
+// Slanted and hooked glyphs reach out of their cell to both sides; what they draw there is kept.
+TEST_F(PainterTest, GlyphsReachingBeyondTheirCellAreKept) {
+    TextFont font = FontOf(48, DefaultColor);
+    font.name = "DejaVu Serif";
+    font.italic = true;
+    Picture picture = PlainPicture(300, 150, 24, White);
+    int width = 0;
+    {
+        const std::unique_ptr<Canvas> canvas = painter_->OpenCanvas(picture, font, 96);
+        width = canvas->TextWidth("ƒff");
+        canvas->Text(100, 30, "ƒff", White);
+    }
+    int left = 0;
+    int right = 0;
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if ((PixelAt(picture, x, y) & 0xFF) < 100) {
+                left += x < 100;
+                right += x >= 100 + width;
+            }
+        }
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+}
+
+TEST_F(PainterTest, TrailingBlankCountsInTheWidth) {
+    EXPECT_EQ(TextWidth("", FontOf(14, DefaultColor)), 0);
+    EXPECT_GT(TextWidth("● a ", FontOf(14, DefaultColor)),
+              TextWidth("● a", FontOf(14, DefaultColor)));
+}
+
+// Drawings of different sizes on a picture of distinct pixels: each lands, and every byte that none
+// of them covers keeps its value, row padding included.
+TEST_F(PainterTest, DrawingsKeepEveryPixelTheyDoNotCover) {
+    struct Box {
+        int x1, y1, x2, y2;
+    };
+    // Each larger or smaller than the one before, in width, height or both.
+    const Box boxes[] = {
+        {10, 10, 50, 30}, {5, 100, 190, 140}, {10, 150, 50, 170}, {100, 200, 120, 290}};
+    for (const int bits : {24, 32}) {
+        Picture picture(203, 300, bits);
+        for (int y = 0; y < picture.Height(); ++y) {
+            for (std::ptrdiff_t i = 0; i < picture.Stride(); ++i) {
+                picture.Row(y)[i] = static_cast<std::uint8_t>((y * 7 + i * 13) | 0x80);
+            }
+        }
+        const std::vector<std::uint8_t> before(picture.Row(0),
+                                               picture.Row(0) + picture.Stride() * 300);
+        {
+            const std::unique_ptr<Canvas> canvas =
+                painter_->OpenCanvas(picture, FontOf(14, DefaultColor), 96);
+            for (const Box& box : boxes) {
+                canvas->Rectangle(box.x1, box.y1, box.x2, box.y2, BoxColor);
+            }
+        }
+        const auto covered = [&](int x, int y) {
+            for (const Box& box : boxes) {
+                if (x >= box.x1 && x < box.x2 && y >= box.y1 && y < box.y2) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (const Box& box : boxes) {
+            EXPECT_EQ(PixelAt(picture, box.x1, box.y1), Black) << bits << " bits, " << box.y1;
+            EXPECT_EQ(PixelAt(picture, box.x2 - 1, box.y2 - 1), Black) << box.y1;
+            EXPECT_EQ(PixelAt(picture, box.x1 + 1, box.y2 - 2), Rgb(BoxColor)) << box.y1;
+        }
+        const int pixelBytes = bits / 8;
+        for (int y = 0; y < 300; ++y) {
+            for (std::ptrdiff_t i = 0; i < picture.Stride(); ++i) {
+                if (!covered(static_cast<int>(i / pixelBytes), y)) {
+                    ASSERT_EQ(picture.Row(y)[i],
+                              before[static_cast<std::size_t>(y * picture.Stride() + i)])
+                        << bits << " bits, byte " << i << " of row " << y;
                 }
             }
         }
