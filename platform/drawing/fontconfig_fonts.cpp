@@ -7,7 +7,8 @@
 namespace ternak::platform {
 namespace {
 
-// The size of "default": Qt's own default font size, which drew this font before.
+// The size "default" stands for: Qt's default where no desktop theme sets one, the size
+// ternak-cli has always drawn it in.
 constexpr double DefaultPointSize = 9;
 // A settings file may hold any size. FreeType keeps an em's pixels in 16 bits; this is far beyond
 // any screen and keeps every glyph's coordinates well within its rasteriser's range.

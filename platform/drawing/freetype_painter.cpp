@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include FT_OUTLINE_H
 
@@ -64,8 +65,8 @@ public:
         EachOutline(run, x, [&](FT_Outline& outline, std::int64_t originX) {
             FillOutline(picture_, fonts_->Library(), outline, originX, baseline, color_);
         });
-        for (const PixelArea& line : Decorations(x, right, baseline)) {
-            FillArea(picture_, line, color_);
+        for (const PixelArea& decoration : Decorations(x, right, baseline)) {
+            FillArea(picture_, decoration, color_);
         }
     }
 
