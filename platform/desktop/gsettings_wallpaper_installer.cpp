@@ -2,9 +2,10 @@
 
 #include "common/errors.h"
 #include "platform/desktop/alternating_copy.h"
+#include "platform/desktop/file_uri.h"
+#include "platform/desktop/glib_owned.h"
 
 #include <array>
-#include <gio/gio.h>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,16 +33,8 @@ const std::array<BackgroundSchema, 3>& DesktopSchemas() {
     return schemas;
 }
 
-template <auto Free>
-struct GDeleter {
-    template <typename T>
-    void operator()(T* pointer) const {
-        Free(pointer);
-    }
-};
 using OwnedSchema = std::unique_ptr<GSettingsSchema, GDeleter<g_settings_schema_unref>>;
-using OwnedSettings = std::unique_ptr<GSettings, GDeleter<g_object_unref>>;
-using OwnedText = std::unique_ptr<char, GDeleter<g_free>>;
+using OwnedSettings = OwnedObject<GSettings>;
 
 // GIO ends the process when asked for the settings of a schema it does not know, so the schema
 // is looked up first.
@@ -56,14 +49,7 @@ OwnedSchema InstalledSchema(const std::string& id) {
 }
 
 std::string KeyValue(Form form, const std::string& path) {
-    if (form == Form::Path) {
-        return path;
-    }
-    const OwnedText uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
-    if (!uri) {
-        throw Error(MessageId::NoFileUri, {path});
-    }
-    return uri.get();
+    return form == Form::Path ? path : FileUri(path);
 }
 
 } // namespace
