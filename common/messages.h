@@ -55,6 +55,7 @@ enum class MessageId {
     SchemaMissing,
     SchemaKeyMissing,
     SettingLocked,
+    SettingNotSaved,
     NoFileUri,
     XfconfWithoutBackdrop,
     UnsafeSwayPath,

@@ -16,6 +16,9 @@ case "${1:-}" in
     # The desktops' settings schemas, for the tests of the installers that write them.
     packages+=(googletest libgtest-dev locales xvfb trayer xdotool x11-utils dbus-daemon
         gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common)
+    # dconf, which those desktops keep their settings in, run on the tests' own session bus.
+    packages+=(dconf-service dconf-gsettings-backend)
+    packages+=(pcmanfm-qt) # LXQt's desktop, run on Xvfb for the test of its stored settings
     packages+=(openbox) # a window manager for the window driven from the keyboard
     # gio launches the autostart entry as a desktop would; setpriv runs the tests of other users.
     packages+=(libglib2.0-bin util-linux)

@@ -86,15 +86,27 @@ void GSettingsWallpaperInstaller::Install(const std::string& picturePath) {
     }
 
     const std::string copy = AlternatingCopy(picturePath);
+    std::vector<std::pair<std::string, std::string>> values{{kOptionsKey, "wallpaper"}};
+    for (const PictureKey* key : pictureKeys) {
+        values.emplace_back(key->name, KeyValue(key->form, copy));
+    }
     // Applied together, the desktop sees one change.
     g_settings_delay(settings.get());
-    g_settings_set_string(settings.get(), kOptionsKey.c_str(), "wallpaper");
-    for (const PictureKey* key : pictureKeys) {
-        g_settings_set_string(settings.get(), key->name.c_str(), KeyValue(key->form, copy).c_str());
+    for (const auto& [key, value] : values) {
+        g_settings_set_string(settings.get(), key.c_str(), value.c_str());
     }
     g_settings_apply(settings.get());
     // The backend writes in the background, and this process may end right after.
     g_settings_sync();
+    // A write the backend could not save (dconf without its service or without a session bus)
+    // is only warned of; once synced it is dropped, and the settings read what they held.
+    const OwnedSettings saved(g_settings_new_full(schema.get(), nullptr, nullptr));
+    for (const auto& [key, value] : values) {
+        const OwnedText held(g_settings_get_string(saved.get(), key.c_str()));
+        if (value != held.get()) {
+            throw Error(MessageId::SettingNotSaved, {key, schema_.id});
+        }
+    }
 }
 
 std::unique_ptr<WallpaperInstaller> MakeGnomeWallpaperInstaller() {
