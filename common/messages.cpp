@@ -125,8 +125,14 @@ constexpr std::array Table = {
                  R"(sway cannot be given the picture "{1}": its path holds a control character)",
                  "Рисунок «{1}» нельзя передать sway: в его пути есть управляющий символ"},
     MessageTexts{MessageId::NoPcmanfmDesktop,
-                 R"(No desktop of pcmanfm is running to show the wallpaper ("pcmanfm --desktop"))",
-                 "Не запущен рабочий стол pcmanfm, который показал бы обои («pcmanfm --desktop»)"},
+                 R"(No desktop of {1} is running to show the wallpaper ("{1} --desktop"))",
+                 "Не запущен рабочий стол {1}, который показал бы обои («{1} --desktop»)"},
+    MessageTexts{
+        MessageId::PcmanfmQtKeepsMode,
+        R"(pcmanfm-qt keeps the wallpaper mode "{1}" in "{2}" and shows the picture so after its next start: choose "Tile the image to fill the entire screen" once in its desktop preferences)",
+        "pcmanfm-qt хранит режим обоев «{1}» в «{2}» и после перезапуска покажет "
+        "рисунок так: один раз выберите в настройках его рабочего стола режим, которым "
+        "рисунок замощает экран"},
     MessageTexts{MessageId::XServerRefused, "The X server refused the wallpaper: {1}",
                  "X-сервер не принял обои: {1}"},
     MessageTexts{MessageId::TooLargeForX, R"(The picture "{1}" is too large for the X display)",

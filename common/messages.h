@@ -60,6 +60,7 @@ enum class MessageId {
     XfconfWithoutBackdrop,
     UnsafeSwayPath,
     NoPcmanfmDesktop,
+    PcmanfmQtKeepsMode,
     XServerRefused,
     TooLargeForX,
     XColourFormat,

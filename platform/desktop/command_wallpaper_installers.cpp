@@ -1,12 +1,16 @@
 #include "platform/desktop/command_wallpaper_installers.h"
 
 #include "common/errors.h"
+#include "common/files.h"
 #include "platform/desktop/alternating_copy.h"
 #include "platform/desktop/desktop_command.h"
+#include "platform/desktop/pcmanfm_qt_settings.h"
 #include "platform/desktop/sway_command_word.h"
 #include "platform/system/running_program.h"
 
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace ternak::platform {
 
@@ -55,10 +59,31 @@ std::string_view LxqtWallpaperInstaller::Name() const {
 }
 
 // pcmanfm-qt does nothing when the path and the mode are the ones it shows, so it gets the
-// alternating copy.
+// alternating copy. Without its desktop running, "pcmanfm-qt --set-wallpaper" does nothing and
+// succeeds, so the desktop is looked for first.
 void LxqtWallpaperInstaller::Install(const std::string& picturePath) {
+    const std::optional<std::vector<std::string>> desktop =
+        UserProgramArguments("pcmanfm-qt", "--desktop");
+    if (!desktop) {
+        throw Error(MessageId::NoPcmanfmDesktop, {"pcmanfm-qt"});
+    }
     RunDesktopCommand("pcmanfm-qt",
                       {"--set-wallpaper=" + AlternatingCopy(picturePath), "--wallpaper-mode=tile"});
+    // pcmanfm-qt (1.2) shows the picture tiled at once, but saves with it the mode it read at
+    // its start, and keeps saving that one until it is set in its desktop preferences: after
+    // the next login the picture would show in that mode, or not at all for "none". Its
+    // settings are saved before the command returns.
+    const std::string settings = PcmanfmQtSettingsPath(PcmanfmQtProfile(*desktop));
+    std::string text;
+    try {
+        text = ReadWholeFile(settings);
+    } catch (const FileError&) {
+        // Read as pcmanfm-qt reads a missing file: no mode.
+    }
+    const std::string mode = StoredWallpaperMode(text);
+    if (mode != "tile") {
+        throw Error(MessageId::PcmanfmQtKeepsMode, {mode, settings});
+    }
 }
 
 std::string_view LxdeWallpaperInstaller::Name() const {
@@ -70,7 +95,7 @@ std::string_view LxdeWallpaperInstaller::Name() const {
 // the wait for it runs out, so the desktop is looked for first.
 void LxdeWallpaperInstaller::Install(const std::string& picturePath) {
     if (!UserRunsProgram("pcmanfm", "--desktop")) {
-        throw Error(MessageId::NoPcmanfmDesktop);
+        throw Error(MessageId::NoPcmanfmDesktop, {"pcmanfm"});
     }
     RunDesktopCommand("pcmanfm",
                       {"--set-wallpaper", AlternatingCopy(picturePath), "--wallpaper-mode=tile"});

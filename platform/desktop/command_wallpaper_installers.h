@@ -22,7 +22,8 @@ public:
     void Install(const std::string& picturePath) override;
 };
 
-// LXQt: the desktop of pcmanfm-qt.
+// LXQt: the desktop of pcmanfm-qt. Says so when pcmanfm-qt keeps another wallpaper mode than
+// tiled for its next start, which it does not take from its command line.
 class LxqtWallpaperInstaller : public WallpaperInstaller {
 public:
     std::string_view Name() const override;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -50,8 +51,13 @@ public:
     explicit StandInCommands(std::string name = kNastyName)
         : name_(std::move(name)), oldPath_(std::getenv("PATH")), oldFolder_(fs::current_path()) {
         fs::create_directory(folder_.Path("bin"));
+        fs::create_directory(folder_.Path("config"));
         fs::create_directory(folder_.Path(name_));
         setenv("PATH", folder_.Path("bin").c_str(), 1);
+        if (const char* config = std::getenv("XDG_CONFIG_HOME")) {
+            oldConfig_ = config;
+        }
+        setenv("XDG_CONFIG_HOME", folder_.Path("config").c_str(), 1);
         fs::current_path(folder_.Path(""));
     }
     ~StandInCommands() {
@@ -60,6 +66,11 @@ public:
             desktop_->waitForFinished();
         }
         setenv("PATH", oldPath_.c_str(), 1);
+        if (oldConfig_) {
+            setenv("XDG_CONFIG_HOME", oldConfig_->c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
         fs::current_path(oldFolder_);
     }
     StandInCommands(const StandInCommands&) = delete;
@@ -97,6 +108,13 @@ public:
         return calls;
     }
 
+    // A file under the configuration folder the desktops see, and one written there.
+    std::string ConfigPath(const std::string& name) const { return folder_.Path("config/" + name); }
+    void Configure(const std::string& name, const std::string& bytes) const {
+        fs::create_directories(fs::path(ConfigPath(name)).parent_path());
+        folder_.Write("config/" + name, bytes);
+    }
+
     std::string Picture(const std::string& bytes) const {
         return folder_.Write(name_ + "/wallpaper.bmp", bytes);
     }
@@ -106,13 +124,17 @@ public:
     bool Pwned() const { return fs::exists(folder_.Path("pwned")); }
 
     // Starts a process that plays a desktop program running until the test ends: a script of
-    // that name, off the PATH, given `argument`.
-    void RunDesktop(const std::string& program, const std::string& argument) {
+    // that name, off the PATH, given `arguments`.
+    void RunDesktop(const std::string& program, const std::vector<std::string>& arguments) {
         fs::create_directories(folder_.Path("desktop"));
         const std::string path = folder_.Write("desktop/" + program, "#!/bin/bash\nread -r _\n");
         fs::permissions(path, fs::perms::owner_all);
+        QStringList qtArguments;
+        for (const std::string& argument : arguments) {
+            qtArguments.append(QString::fromStdString(argument));
+        }
         desktop_ = std::make_unique<QProcess>();
-        desktop_->start(QString::fromStdString(path), {QString::fromStdString(argument)});
+        desktop_->start(QString::fromStdString(path), qtArguments);
         ASSERT_TRUE(desktop_->waitForStarted());
     }
 
@@ -121,6 +143,7 @@ private:
     std::unique_ptr<QProcess> desktop_;
     std::string name_;
     std::string oldPath_;
+    std::optional<std::string> oldConfig_;
     fs::path oldFolder_;
 };
 
@@ -139,6 +162,8 @@ struct CommandCase {
     std::function<Calls(const std::string& picture)> calls;
     // The argument of the desktop program that must be running, if the installer looks for one.
     std::string desktopArgument = "";
+    // What the desktop keeps in its configuration folder: a file's name there and its text.
+    std::pair<std::string, std::string> kept = {};
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) {
@@ -163,6 +188,11 @@ Calls XfceCalls(const std::string& picture) {
             image(monitor1)};
 }
 
+// What pcmanfm-qt saves when it was started tiled.
+const std::pair<std::string, std::string> kTiledPcmanfmQt{
+    "pcmanfm-qt/default/settings.conf",
+    "[Desktop]\nWallpaper=/old.bmp\nWallpaperMode=tile\nWallpaperRandomize=false\n"};
+
 const CommandCase kCommandCases[] = {
     {"xfce", "xfconf-query", kBackdrops, kNastyName, XfceCalls},
     {"sway", "swaymsg", "", kNastyOneLineName,
@@ -172,7 +202,8 @@ const CommandCase kCommandCases[] = {
     {"lxqt", "pcmanfm-qt", "", kNastyName,
      [](const std::string& picture) -> Calls {
          return {{"--set-wallpaper=" + picture, "--wallpaper-mode=tile"}};
-     }},
+     },
+     "--desktop", kTiledPcmanfmQt},
     {"lxde", "pcmanfm", "", kNastyName,
      [](const std::string& picture) -> Calls {
          return {{"--set-wallpaper", picture, "--wallpaper-mode=tile"}};
@@ -184,7 +215,10 @@ class CommandInstallerTest : public ::testing::TestWithParam<CommandCase> {
 protected:
     static void RunTheDesktop(StandInCommands& commands) {
         if (!GetParam().desktopArgument.empty()) {
-            commands.RunDesktop(GetParam().program, GetParam().desktopArgument);
+            commands.RunDesktop(GetParam().program, {GetParam().desktopArgument});
+        }
+        if (!GetParam().kept.first.empty()) {
+            commands.Configure(GetParam().kept.first, GetParam().kept.second);
         }
     }
 };
@@ -277,24 +311,107 @@ TEST(SwayWallpaperInstaller, RefusesAPathWithAControlCharacter) {
     }
 }
 
-// pcmanfm would otherwise stay on as a file manager until the wait for it runs out.
-TEST(LxdeWallpaperInstaller, FailsAtOnceWithoutThePcmanfmDesktop) {
-    for (const std::string running : {"", "--daemon-mode"}) {
-        StandInCommands commands;
-        commands.Add("pcmanfm");
-        if (!running.empty()) {
-            commands.RunDesktop("pcmanfm", running);
+// pcmanfm would otherwise stay on as a file manager until the wait for it runs out, and
+// pcmanfm-qt would do nothing and succeed.
+TEST(PcmanfmWallpaperInstallers, FailAtOnceWithoutTheirDesktop) {
+    for (const auto& [installer, program] :
+         {std::pair<std::string, std::string>{"lxde", "pcmanfm"}, {"lxqt", "pcmanfm-qt"}}) {
+        for (const std::string running : {"", "--daemon-mode"}) {
+            StandInCommands commands;
+            commands.Add(program);
+            if (!running.empty()) {
+                commands.RunDesktop(program, {running});
+            }
+            try {
+                WallpaperInstallerNamed(installer)->Install(commands.Picture("picture"));
+                FAIL() << "installed without the desktop of " << program
+                       << "; running: " << running;
+            } catch (const Error& error) {
+                EXPECT_EQ(std::string(error.what()), "No desktop of " + program +
+                                                         " is running to show the wallpaper (\"" +
+                                                         program + " --desktop\")");
+            }
+            EXPECT_EQ(commands.CallsOf(program), Calls{}) << running;
         }
-        try {
-            WallpaperInstallerNamed("lxde")->Install(commands.Picture("picture"));
-            FAIL() << "installed without the desktop of pcmanfm; running: " << running;
-        } catch (const Error& error) {
-            EXPECT_STREQ(error.what(), "No desktop of pcmanfm is running to show the wallpaper "
-                                       "(\"pcmanfm --desktop\")");
-        }
-        EXPECT_EQ(commands.CallsOf("pcmanfm"), Calls{}) << running;
     }
 }
+
+struct KeptModeCase {
+    std::string what;
+    std::vector<std::string> desktopArguments;
+    std::string profile;  // the one the desktop uses
+    std::string settings; // what that profile's settings file holds; no file when empty
+    std::string kept;     // the mode the installer must tell of; empty when it is "tile"
+};
+
+void PrintTo(const KeptModeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class LxqtKeptModeTest : public ::testing::TestWithParam<KeptModeCase> {};
+
+// pcmanfm-qt 1.2 saves the mode it started with, whatever the command line asks for.
+TEST_P(LxqtKeptModeTest, TellsOfAnyModeButTiledInTheDesktopsProfile) {
+    StandInCommands commands;
+    commands.Add("pcmanfm-qt");
+    commands.RunDesktop("pcmanfm-qt", GetParam().desktopArguments);
+    // Another profile's settings, which must not be read instead.
+    commands.Configure("pcmanfm-qt/other/settings.conf", "[Desktop]\nWallpaperMode=tile\n");
+    const std::string settings = "pcmanfm-qt/" + GetParam().profile + "/settings.conf";
+    if (!GetParam().settings.empty()) {
+        commands.Configure(settings, GetParam().settings);
+    }
+
+    try {
+        WallpaperInstallerNamed("lxqt")->Install(commands.Picture("picture"));
+        EXPECT_EQ(GetParam().kept, "") << "a kept mode went unsaid";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "pcmanfm-qt keeps the wallpaper mode \"" + GetParam().kept + "\" in \"" +
+                      commands.ConfigPath(settings) +
+                      "\" and shows the picture so after its next start: choose \"Tile the image "
+                      "to fill the entire screen\" once in "
+                      "its desktop preferences");
+    }
+    EXPECT_EQ(commands.CallsOf("pcmanfm-qt"),
+              (Calls{{"--set-wallpaper=" + commands.Copy('a'), "--wallpaper-mode=tile"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LxqtKeptModeTest,
+    ::testing::Values(
+        KeptModeCase{
+            "tiled, profile as one word",
+            {"--desktop", "--profile=lxqt"},
+            "lxqt",
+            "[Behavior]\nUseTrash=true\n\n[Desktop]\nWallpaper=/a.bmp\nWallpaperMode=tile\n",
+            ""},
+        KeptModeCase{"tiled, written by hand",
+                     {"--profile", "lxqt", "--desktop"},
+                     "lxqt",
+                     "[Desktop]\r\nWallpaperMode = tile\r\n",
+                     ""},
+        KeptModeCase{"none, as saved for a profile without a mode",
+                     {"-p", "lxqt", "--desktop"},
+                     "lxqt",
+                     "[Desktop]\nWallpaper=/a.bmp\nWallpaperMode=none\n",
+                     "none"},
+        KeptModeCase{"stretched, LXQt's default",
+                     {"--desktop", "--profile=lxqt"},
+                     "lxqt",
+                     "[Desktop]\nWallpaperMode=stretch\n",
+                     "stretch"},
+        KeptModeCase{"tiled in another group only",
+                     {"--desktop", "--profile=lxqt"},
+                     "lxqt",
+                     "[Window]\nWallpaperMode=tile\n[Desktop]\nWallpaper=/a.bmp\n",
+                     "none"},
+        KeptModeCase{"no settings file", {"--desktop", "--profile=lxqt"}, "lxqt", "", "none"},
+        KeptModeCase{"the default profile",
+                     {"--desktop"},
+                     "default",
+                     "[Desktop]\nWallpaperMode=center\n",
+                     "center"}));
 
 TEST(XfceWallpaperInstaller, SaysSoWhenThereIsNoBackdrop) {
     const StandInCommands commands;
