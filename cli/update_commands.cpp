@@ -81,8 +81,9 @@ void UpdateDesktop(Session& session, const Arguments& args, std::ostream& out) {
     // anything is drawn: a script or cron job must not take it for an update that was made.
     environment.showMessage = [](const std::string& message) { throw std::runtime_error(message); };
     environment.installer = installer.get();
+    // One write: a library's thread may be warning on stderr meanwhile (dconf does).
     environment.reportInstallFailure = [](std::string_view name, const std::string& why) {
-        std::cerr << "wallpaper not installed (" << name << "): " << why << '\n';
+        std::cerr << "wallpaper not installed (" + std::string(name) + "): " + why + '\n';
     };
     environment.painter = painter.get();
     environment.decoder = decoder.get();

@@ -84,8 +84,9 @@ done
 stop_bus
 
 # Where dconf cannot save the settings the write is lost, which GLib only warns of (from dconf's
-# thread, so the warning may not make it out before the program ends): the update says the
-# wallpaper was not installed, and ends with status 0, the picture written.
+# thread, so the warning comes before or after the update's line, or not at all when the program
+# ends first): the update says the wallpaper was not installed, and ends with status 0, the
+# picture written.
 cat >"$scratch/no-services.conf" <<EOF
 <busconfig>
   <type>session</type>
@@ -111,7 +112,8 @@ for lack in "no session bus" "no dconf service"; do
         run --dir "$folder" update --backend "$backend"
         [[ $status == 0 ]] || fail "$lack, $backend: status $status: $err"
         [[ $(head -c 2 "$folder/out.bmp") == BM ]] || fail "$lack, $backend: no picture written"
-        [[ ${err##*$'\n'} == "wallpaper not installed ($backend): The desktop's setting \"picture-options\" of \"$schema\" was not saved" ]] ||
+        said=$(grep -v -e '^$' -e 'dconf-WARNING' <<<"$err")
+        [[ $said == "wallpaper not installed ($backend): The desktop's setting \"picture-options\" of \"$schema\" was not saved" ]] ||
             fail "$lack, $backend: said $err"
         [[ $(setting "$schema" "$key") == "$default" ]] || fail "$lack, $backend: $key changed"
     done

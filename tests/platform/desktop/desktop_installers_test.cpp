@@ -535,6 +535,22 @@ TEST(KdeWallpaperInstaller, SaysSoWhenPlasmaIsNotRunning) {
     }
 }
 
+TEST(KdeWallpaperInstaller, SaysSoWithoutASessionBus) {
+    const StandInCommands folder;
+    const std::string missing = fs::current_path() / "no-bus";
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + missing).c_str(), 1);
+    try {
+        WallpaperInstallerNamed("kde")->Install(folder.Picture("picture"));
+        ADD_FAILURE() << "installed without a session bus";
+    } catch (const Error& error) {
+        EXPECT_TRUE(
+            std::string(error.what())
+                .starts_with("Plasma cannot be told of the wallpaper: no D-Bus session bus ("))
+            << error.what();
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", PrivateBus::address.constData(), 1);
+}
+
 TEST(AlternatingCopy, ChangesEveryTimeAndHoldsThePicture) {
     const testing::TempFolder folder;
     const std::string picture = folder.Path("wallpaper.bmp");
