@@ -3,6 +3,7 @@
 #include "calendar/capitals.h"
 #include "calendar/icalendar_reader.h"
 #include "calendar/vcard_reader.h"
+#include "common/bounded_input.h"
 #include "common/errors.h"
 
 #include <string>
@@ -41,6 +42,10 @@ CalendarReading ReadCalendarText(std::string_view text, std::string_view path, D
         return ReadVCards(text);
     }
     throw Error(MessageId::NeitherCalendarNorAddressBook, {std::string(path)});
+}
+
+CalendarReading ReadCalendarFile(const std::string& path, Date today) {
+    return ReadCalendarText(ReadInputUpTo(path, LargestCalendarFile), path, today);
 }
 
 } // namespace ternak

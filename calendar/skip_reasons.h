@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/messages.h"
 #include "events/dates.h"
 
 #include <optional>
@@ -42,10 +43,11 @@ struct SkippedEvent {
     friend bool operator==(const SkippedEvent&, const SkippedEvent&) = default;
 };
 
-// The reason's fixed English text, the same in every message.
-std::string_view SkipReasonText(SkipReason reason);
+// The reason's fixed text, the same in every message.
+std::string_view SkipReasonText(SkipReason reason, Language language);
 
-// `skipped "Name": reason`, with the day in the user's format where the reason names one.
-std::string SkipMessage(const SkippedEvent& skipped, const DateFormat& format);
+// In English `skipped "Name": reason`, as ternak-cli tells it; in Russian `«Name» — reason`, as a
+// window lists it. The day follows in the user's format where the reason names one.
+std::string SkipMessage(const SkippedEvent& skipped, const DateFormat& format, Language language);
 
 } // namespace ternak

@@ -20,8 +20,8 @@ inline void ExpectReading(const CalendarReading& reading, const Reading& expecte
     } else {
         EXPECT_TRUE(reading.events.empty()) << what;
         ASSERT_EQ(reading.skipped.size(), 1u) << what;
-        EXPECT_EQ(SkipReasonText(reading.skipped[0].reason),
-                  SkipReasonText(std::get<SkipReason>(expected)))
+        EXPECT_EQ(SkipReasonText(reading.skipped[0].reason, Language::English),
+                  SkipReasonText(std::get<SkipReason>(expected), Language::English))
             << what;
     }
 }

@@ -1,10 +1,10 @@
-#include "cli/own_files.h"
+#include "settings/own_files.h"
 
 #include "common/files.h"
 
 #include <filesystem>
 
-namespace ternak::cli {
+namespace ternak {
 
 bool IsOwnFile(const ProgramFiles& files, const std::string& path) {
     namespace fs = std::filesystem;
@@ -25,4 +25,4 @@ bool IsOwnFile(const ProgramFiles& files, const std::string& path) {
     return false;
 }
 
-} // namespace ternak::cli
+} // namespace ternak

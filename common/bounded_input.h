@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace ternak::cli {
+namespace ternak {
 
 // The bytes of the file at `path`, or of standard input for "-". Raises Error "<path> is larger
 // than N MB" for more than `limit` bytes (a multiple of a megabyte), before a file's bytes are
@@ -11,4 +11,4 @@ namespace ternak::cli {
 // as ReadWholeFile does.
 std::string ReadInputUpTo(const std::string& path, std::uint64_t limit);
 
-} // namespace ternak::cli
+} // namespace ternak

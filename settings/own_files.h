@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace ternak::cli {
+namespace ternak {
 
 // Whether a write to `path` would replace one of the folder's own files (its events, settings or
 // lock), however the path is spelled: through a relative path, a symbolic link or a hard link.
 bool IsOwnFile(const ProgramFiles& files, const std::string& path);
 
-} // namespace ternak::cli
+} // namespace ternak

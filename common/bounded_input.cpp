@@ -1,4 +1,4 @@
-#include "cli/bounded_input.h"
+#include "common/bounded_input.h"
 
 #include "common/errors.h"
 #include "common/file_reader.h"
@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdio>
 
-namespace ternak::cli {
+namespace ternak {
 namespace {
 
 Error TooLarge(const std::string& path, std::uint64_t limit) {
@@ -42,4 +42,4 @@ std::string ReadInputUpTo(const std::string& path, std::uint64_t limit) {
     return ReadWholeFile(file);
 }
 
-} // namespace ternak::cli
+} // namespace ternak
