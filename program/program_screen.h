@@ -32,6 +32,11 @@ public:
 
     // A bitmap file for the wallpaper; empty when the user cancelled.
     virtual std::string PickWallpaperFile() = 0;
+    // A calendar or address book to import (ImportFileFilters), and the file to export the events
+    // to (ExportFileFilters; a file that exists is replaced only when the user agrees): the full
+    // path, empty when the user cancelled.
+    virtual std::string PickImportFile() = 0;
+    virtual std::string PickExportFile() = 0;
     // The text font, edited from `current`; nothing when the user cancelled.
     virtual std::optional<TextFont> PickFont(const TextFont& current) = 0;
     // The box colour, chosen from `current`; nothing when the user cancelled.

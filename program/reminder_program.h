@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/event_import.h"
 #include "composer/reminder_lines.h"
 #include "events/event_table.h"
 #include "events/row_operations.h"
@@ -119,6 +120,16 @@ public:
     // On a next date the program takes the double-click and lets the user pick the date: then
     // where the row's event stands afterwards, as for RowOperationChosen; else nothing.
     std::optional<int> CellDoubleClicked(int row, int column);
+    // "Импорт событий…": appends the events of a calendar or address book the user picks that the
+    // table lacks, as ternak-cli's import does, and shows what was imported, skipped and already
+    // there. Without unsaved event edits the event file is written at once, under the folder's
+    // lock, with another program's change taken first; with them the new rows join them in the
+    // grid and the next save writes them all, asking as it always does when another program
+    // wrote meanwhile. Returns where the event of `currentRow` stands afterwards.
+    int ImportChosen(int currentRow);
+    // "Экспорт событий…": writes the events the grid shows, unsaved edits included, as an
+    // iCalendar calendar to the file the user picks, and says where and how many.
+    void ExportChosen();
 
     // True when the user changed something since start-up or the last save.
     bool DataChanged() const { return dataChanged_; }
@@ -153,6 +164,11 @@ private:
     bool AskKeepWindowEvents();
     void ReloadEvents();
     void RunRowOperation(RowOperation operation, int row);
+    // Imports the reading's events into the table, and into the event file when the user has no
+    // unsaved event edits; tells whether the new rows joined such edits instead.
+    bool ImportReading(const CalendarReading& reading, ImportCount& count);
+    // The events in the grid are the user's, unsaved.
+    void MarkEventsEdited();
     std::vector<std::string> BackupNotices(const Backups& backups) const;
     void ShowKeptNotice();
     // Runs a step that may change the table; the grid shows what it left, and a failure is

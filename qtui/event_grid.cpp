@@ -285,6 +285,16 @@ void EventGrid::BuildMenu() {
     reopenItem_ = AddMenuItem(object_names::ReopenItem, "В работу", RowOperation::Reopen);
     menu_->addSeparator();
     deleteItem_ = AddMenuItem(object_names::DeleteItem, "Удалить", RowOperation::Delete);
+    menu_->addSeparator();
+    QAction* importItem = menu_->addAction("Импорт событий…");
+    importItem->setObjectName(object_names::ImportItem);
+    connect(importItem, &QAction::triggered, this, [this] {
+        const int row = CurrentRow();
+        FollowEvent(row, program_.ImportChosen(row));
+    });
+    QAction* exportItem = menu_->addAction("Экспорт событий…");
+    exportItem->setObjectName(object_names::ExportItem);
+    connect(exportItem, &QAction::triggered, this, [this] { program_.ExportChosen(); });
     connect(menu_, &QMenu::aboutToShow, this, &EventGrid::UpdateMenuItems);
 }
 

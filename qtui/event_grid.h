@@ -19,7 +19,8 @@ class FlagChooser;
 // The program's events shown and edited in the main window. Row 0 of the table is the grid's
 // header; the next-date column cannot be typed into; rows flagged exactly "Нет" are grey; the
 // active flag is chosen with a chooser laid over its cell; the context menu runs the row
-// operations on the current row. What any of that does to the events is the program's.
+// operations on the current row and imports and exports calendars. What any of that does to the
+// events is the program's.
 class EventGrid : public QTableView {
     Q_OBJECT
 public:

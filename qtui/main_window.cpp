@@ -2,6 +2,7 @@
 
 #include "platform/drawing/picture_tools.h"
 #include "platform/system/wall_clock_alarm.h"
+#include "program/calendar_file_filters.h"
 #include "program/picture_file_filters.h"
 #include "qtui/calendar_dialog.h"
 #include "qtui/color_swatch.h"
@@ -73,6 +74,15 @@ void ShowText(Widget* widget, const std::string& text) {
         const QSignalBlocker quiet(widget);
         widget->setText(shown);
     }
+}
+
+// A file dialog's file types as Qt takes them: "Caption (*.a *.b)" entries between ";;".
+QString NameFilters(const std::vector<program::FileFilter>& filters) {
+    QStringList captions;
+    for (const program::FileFilter& filter : filters) {
+        captions.append(Text(filter.caption));
+    }
+    return captions.join(";;");
 }
 
 // While another program holds the files' lock, the window goes on drawing itself and taking input.
@@ -316,13 +326,27 @@ void MainWindow::EndProgramAtOnce() {
 }
 
 std::string MainWindow::PickWallpaperFile() {
-    QStringList filters;
-    for (const program::FileFilter& filter :
-         program::WallpaperFileFilters(platform::PictureFileExtensions())) {
-        filters.append(Text(filter.caption));
-    }
-    return QFileDialog::getOpenFileName(this, QString(), QString(), filters.join(";;"))
+    return QFileDialog::getOpenFileName(
+               this, QString(), QString(),
+               NameFilters(program::WallpaperFileFilters(platform::PictureFileExtensions())))
         .toStdString();
+}
+
+std::string MainWindow::PickImportFile() {
+    return QFileDialog::getOpenFileName(this, "Импорт событий", QString(),
+                                        NameFilters(program::ImportFileFilters()))
+        .toStdString();
+}
+
+std::string MainWindow::PickExportFile() {
+    QFileDialog dialog(this, "Экспорт событий", Text(std::string(program::ExportFileName)),
+                       NameFilters(program::ExportFileFilters()));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(Text(std::string(program::ExportExtension)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
 std::optional<TextFont> MainWindow::PickFont(const TextFont& current) {

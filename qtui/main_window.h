@@ -54,6 +54,8 @@ private:
     program::ErrorReportChoice ReportError(const std::string& text) override;
     void EndProgramAtOnce() override;
     std::string PickWallpaperFile() override;
+    std::string PickImportFile() override;
+    std::string PickExportFile() override;
     std::optional<TextFont> PickFont(const TextFont& current) override;
     std::optional<Color> PickColor(Color current) override;
     Date PickDate(Date initial) override;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The object names of the window's parts, by which tests find them: the names of the window's
-// design. Parts without a role of their own (plain captions, frames) have none.
+// design, and names of their own for the parts it lacks. Parts without a role of their own (plain
+// captions, frames) have none.
 namespace ternak::qtui::object_names {
 
 inline constexpr char Window[] = "Form1";
@@ -14,6 +15,8 @@ inline constexpr char DoneItem[] = "MenuItem2";
 inline constexpr char CloseItem[] = "MenuItem5";
 inline constexpr char ReopenItem[] = "MenuItem6";
 inline constexpr char DeleteItem[] = "MenuItem1";
+inline constexpr char ImportItem[] = "ImportItem";
+inline constexpr char ExportItem[] = "ExportItem";
 inline constexpr char AutoAdvanceBox[] = "chkAuto";
 inline constexpr char ScreenWidthLabel[] = "Label4";
 inline constexpr char ScreenHeightLabel[] = "Label5";

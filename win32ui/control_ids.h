@@ -32,6 +32,8 @@ inline constexpr int DoneItem = 202;
 inline constexpr int CloseItem = 203;
 inline constexpr int ReopenItem = 204;
 inline constexpr int DeleteItem = 205;
+inline constexpr int ImportItem = 206;
+inline constexpr int ExportItem = 207;
 
 // The notification-area icon's menu.
 inline constexpr int OpenItem = 300;

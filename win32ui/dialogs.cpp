@@ -3,9 +3,12 @@
 #include "platform/drawing/gdi_text_font.h"
 #include "platform/drawing/picture_tools.h"
 #include "platform/system/windows_text.h"
+#include "program/calendar_file_filters.h"
 #include "win32ui/file_filter_text.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <string_view>
 #include <vector>
 
 #include <commdlg.h>
@@ -23,6 +26,35 @@ constexpr std::array<COLORREF, 16> DesignCustomColors = {
     0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
     0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
 
+enum class FileDialog { Open, Save };
+
+// The file dialog with these file types, the first chosen, offering `offeredName`; a name typed
+// without an extension gets `defaultExtension`. The chosen file's full path, empty when
+// cancelled. An empty title is the system's own.
+std::string PickFile(HWND owner, FileDialog kind, const std::wstring& title,
+                     const std::vector<program::FileFilter>& filters,
+                     std::string_view offeredName = {}, std::string_view defaultExtension = {}) {
+    // Long paths fit; the dialog says when a choice does not.
+    std::vector<wchar_t> file(32768, L'\0');
+    const std::wstring offered = WideFromUtf8(offeredName);
+    std::copy(offered.begin(), offered.end(), file.begin());
+    const std::wstring filterText = FileFilterText(filters);
+    const std::wstring extension = WideFromUtf8(defaultExtension);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filterText.c_str();
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                   (kind == FileDialog::Open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    const BOOL chosen =
+        kind == FileDialog::Open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
+    return chosen ? Utf8FromWide(file.data()) : std::string();
+}
+
 } // namespace
 
 bool AskYesNo(HWND owner, const std::string& caption, const std::string& text) {
@@ -35,21 +67,17 @@ void ShowMessage(HWND owner, const std::string& text) {
 }
 
 std::string PickBitmapFile(HWND owner) {
-    // Long paths fit; the dialog says when a choice does not.
-    std::vector<wchar_t> file(32768, L'\0');
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    const std::wstring filters =
-        FileFilterText(program::WallpaperFileFilters(platform::PictureFileExtensions()));
-    dialog.lpstrFilter = filters.c_str();
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) {
-        return {};
-    }
-    return Utf8FromWide(file.data());
+    return PickFile(owner, FileDialog::Open, {},
+                    program::WallpaperFileFilters(platform::PictureFileExtensions()));
+}
+
+std::string PickCalendarToImport(HWND owner) {
+    return PickFile(owner, FileDialog::Open, L"Импорт событий", program::ImportFileFilters());
+}
+
+std::string PickCalendarToExport(HWND owner) {
+    return PickFile(owner, FileDialog::Save, L"Экспорт событий", program::ExportFileFilters(),
+                    program::ExportFileName, program::ExportExtension);
 }
 
 std::optional<TextFont> PickTextFont(HWND owner, const TextFont& current, int dotsPerInch) {

@@ -19,6 +19,10 @@ void ShowMessage(HWND owner, const std::string& text);
 
 // The file-open dialog for bitmaps; the chosen file's full path, empty when cancelled.
 std::string PickBitmapFile(HWND owner);
+// The file dialogs of the events' import and export, the same way; the export's asks before it
+// replaces a file.
+std::string PickCalendarToImport(HWND owner);
+std::string PickCalendarToExport(HWND owner);
 
 // The font dialog with its effects (colour, underline, strike-out), starting from `current`.
 // Only what the user changed is taken: a face the system stood in for stays as set.

@@ -130,6 +130,9 @@ EventGrid::EventGrid(program::ReminderProgram& program, HWND parent, const RECT&
             AppendMenuW(menu_, MF_STRING, static_cast<UINT_PTR>(entry.id), entry.caption);
         }
     }
+    AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu_, MF_STRING, control_ids::ImportItem, L"Импорт событий…");
+    AppendMenuW(menu_, MF_STRING, control_ids::ExportItem, L"Экспорт событий…");
     SetWindowSubclass(list_, ListProc, SubclassId, reinterpret_cast<DWORD_PTR>(this));
     ShowTableChanges();
 }
@@ -517,6 +520,15 @@ std::optional<LRESULT> EventGrid::ListMessage(UINT message, WPARAM wParam, LPARA
             } else if (HIWORD(wParam) == CBN_KILLFOCUS) {
                 CommitChooser(false);
             }
+            return 0;
+        }
+        if (id == control_ids::ImportItem) {
+            const int from = currentRow_;
+            FollowEvent(from, program_.ImportChosen(from));
+            return 0;
+        }
+        if (id == control_ids::ExportItem) {
+            program_.ExportChosen();
             return 0;
         }
         for (const MenuEntry& entry : MenuEntries) {

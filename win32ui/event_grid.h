@@ -15,8 +15,8 @@ namespace ternak::win32ui {
 // The program's events shown and edited in a report-mode list view. Row 0 of the table is the
 // list's header; the grid has a current cell, framed; the next-date column cannot be typed into;
 // rows flagged exactly "Нет" are grey; the active flag is chosen with a drop-down list laid over
-// its cell; the context menu runs the row operations on the current row. What any of that does
-// to the events is the program's.
+// its cell; the context menu runs the row operations on the current row and imports and exports
+// calendars. What any of that does to the events is the program's.
 class EventGrid {
 public:
     // `area` in `parent`'s client coordinates; the columns as the design has them at the

@@ -542,6 +542,14 @@ std::string MainWindow::PickWallpaperFile() {
     return PickBitmapFile(window_);
 }
 
+std::string MainWindow::PickImportFile() {
+    return PickCalendarToImport(window_);
+}
+
+std::string MainWindow::PickExportFile() {
+    return PickCalendarToExport(window_);
+}
+
 std::optional<TextFont> MainWindow::PickFont(const TextFont& current) {
     return PickTextFont(window_, current, dotsPerInch_);
 }

@@ -17,8 +17,9 @@ namespace ternak::testing {
 class RecordingScreen : public program::ProgramScreen {
 public:
     // The name of every call, in order: "ask", "message", "report", "end", "pick wallpaper",
-    // "pick font", "pick colour", "pick date", "settings", "screen size", "start-up font",
-    // "refresh", "select cell", "show", "hide", "minimise", "hide when idle".
+    // "pick import", "pick export", "pick font", "pick colour", "pick date", "settings",
+    // "screen size", "start-up font", "refresh", "select cell", "show", "hide", "minimise",
+    // "hide when idle".
     std::vector<std::string> calls;
     // What was shown: questions as caption|text, messages, error reports.
     std::vector<std::string> questions;
@@ -39,6 +40,8 @@ public:
     bool answerYes = false;
     program::ErrorReportChoice reportChoice = program::ErrorReportChoice::GoOn;
     std::string wallpaperFile;
+    std::string importFile;
+    std::string exportFile;
     std::optional<TextFont> fontChoice;
     std::optional<Color> colourChoice;
     std::optional<Date> dateChoice;
@@ -69,6 +72,14 @@ public:
     std::string PickWallpaperFile() override {
         calls.emplace_back("pick wallpaper");
         return wallpaperFile;
+    }
+    std::string PickImportFile() override {
+        calls.emplace_back("pick import");
+        return importFile;
+    }
+    std::string PickExportFile() override {
+        calls.emplace_back("pick export");
+        return exportFile;
     }
     std::optional<TextFont> PickFont(const TextFont& current) override {
         calls.emplace_back("pick font");
