@@ -1,5 +1,6 @@
 // The event grid driven as the user drives it: keys, clicks, the chooser and the context menu, over
 // a program whose other screen calls a recording screen takes.
+#include "common/temp_folder.h"
 #include "events/table_builder.h"
 #include "program/recording_screen.h"
 #include "program/reminder_program.h"
@@ -89,7 +90,9 @@ private slots:
     void downCountsTextStillInTheEditor();
     void menuStates_data();
     void menuStates();
-    void withoutACurrentRowTheMenuOffersOnlyANewEvent();
+    void withoutACurrentRowTheMenuOffersOnlyANewEventImportAndExport();
+    void menuItemsInTheirOrder();
+    void importKeepsTheCurrentCellWithItsEvent();
     void menuOperations_data();
     void menuOperations();
     void doubleClick_data();
@@ -116,6 +119,8 @@ private:
     EventTable& Table() const { return program_->Table(); }
     bool DataChanged() const { return program_->DataChanged(); }
 
+    // The program's files.
+    std::unique_ptr<TempFolder> folder_;
     std::unique_ptr<RecordingScreen> screen_;
     std::unique_ptr<ReminderProgram> program_;
     std::unique_ptr<EventGrid> grid_;
@@ -125,13 +130,16 @@ void EventGridTest::cleanup() {
     grid_.reset();
     program_.reset();
     screen_.reset();
+    folder_.reset();
 }
 
 void EventGridTest::Show(const Rows& rows) {
+    folder_ = std::make_unique<TempFolder>();
     screen_ = std::make_unique<RecordingScreen>();
     screen_->dateChoice = Ymd(2025, 5, 1);
     screen_->onRefreshGrid = [this] { grid_->ShowTableChanges(); };
     program::ProgramEnvironment environment;
+    environment.appDir = folder_->Path("");
     environment.dateFormat = DateFormat::Reference();
     environment.today = [] { return Ymd(2025, 3, 15); };
     program_ = std::make_unique<ReminderProgram>(std::move(environment), *screen_);
@@ -706,7 +714,7 @@ void EventGridTest::menuStates() {
     QVERIFY(enabled("MenuItem1"));
 }
 
-void EventGridTest::withoutACurrentRowTheMenuOffersOnlyANewEvent() {
+void EventGridTest::withoutACurrentRowTheMenuOffersOnlyANewEventImportAndExport() {
     Show({{"5", "", "", "", "A", "05.04.2025", "Да"}});
     grid_->setCurrentIndex(QModelIndex());
     auto* menu = grid_->findChild<QMenu*>("PopupMenu1");
@@ -716,10 +724,50 @@ void EventGridTest::withoutACurrentRowTheMenuOffersOnlyANewEvent() {
         auto* item = grid_->findChild<QAction*>(name);
         return item != nullptr && item->isEnabled();
     };
-    QVERIFY(enabled("MenuItem10"));
+    for (const char* name : {"MenuItem10", "ImportItem", "ExportItem"}) {
+        QVERIFY2(enabled(name), name);
+    }
     for (const char* name : {"MenuItem7", "MenuItem2", "MenuItem5", "MenuItem6", "MenuItem1"}) {
         QVERIFY2(!enabled(name), name);
     }
+}
+
+// The row operations, then the calendars below a separator of their own.
+void EventGridTest::menuItemsInTheirOrder() {
+    Show({{"5", "", "", "", "A", "05.04.2025", "Да"}});
+    auto* menu = grid_->findChild<QMenu*>("PopupMenu1");
+    QVERIFY(menu != nullptr);
+    QStringList items;
+    for (const QAction* item : menu->actions()) {
+        items << (item->isSeparator() ? "-" : item->objectName() + " " + item->text());
+    }
+    QCOMPARE(items,
+             QStringList({"MenuItem10 Новое событие", "-",
+                          "MenuItem7 Изменить дату следующего запуска", "-", "MenuItem2 Выполнено",
+                          "MenuItem5 Закрыть", "MenuItem6 В работу", "-", "MenuItem1 Удалить", "-",
+                          "ImportItem Импорт событий…", "ExportItem Экспорт событий…"}));
+}
+
+// The import puts the table in order; the current cell goes with its event, as after an edit.
+void EventGridTest::importKeepsTheCurrentCellWithItsEvent() {
+    Show({{"20", "3", "2025", "0", "A", "20.03.2025", "Да"},
+          {"25", "3", "2025", "0", "B", "25.03.2025", "Да"}});
+    screen_->importFile =
+        folder_->Write("calendar.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//RU\r\n"
+                                       "BEGIN:VEVENT\r\nUID:1\r\nDTSTART;VALUE=DATE:20250322\r\n"
+                                       "SUMMARY:C\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    grid_->setCurrentIndex(Cell(2, ColName));
+    auto* item = grid_->findChild<QAction*>("ImportItem");
+    QVERIFY(item != nullptr);
+    item->trigger();
+    CheckRows({{"20", "3", "2025", "0", "A", "20.03.2025", "Да"},
+               {"22", "3", "2025", "0", "C", "22.03.2025", "Да"},
+               {"25", "3", "2025", "0", "B", "25.03.2025", "Да"}});
+    QCOMPARE(grid_->model()->rowCount(), 3);
+    QCOMPARE(grid_->currentIndex().row() + 1, 3);
+    QCOMPARE(grid_->currentIndex().column(), int(ColName));
+    QCOMPARE(screen_->messages.size(), std::size_t{1});
+    CheckReports({});
 }
 
 void EventGridTest::menuOperations_data() {

@@ -336,6 +336,69 @@ private slots:
         QCOMPARE(filters[1], QString("Bitmaps (*.bmp)"));
     }
 
+    // The grid's menu opens Qt's file dialogs for calendars; the report of each ends in a message.
+    void theGridMenuImportsAndExportsThroughFileDialogs() {
+        folder_->Write("ternak.dat", "h\r\n20;3;2025;0;Своё;20.03.2025;Да\r\n");
+        const std::string calendar = folder_->Write(
+            "calendar.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//RU\r\n"
+                            "BEGIN:VEVENT\r\nUID:1\r\nDTSTART;VALUE=DATE:20250401\r\n"
+                            "SUMMARY:Отпуск\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        struct SeenDialog {
+            QString title;
+            QStringList filters;
+            QString selectedFilter;
+            QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+            QString defaultSuffix;
+        };
+        // Answers the next file dialog with `file`, as typed into its name box.
+        const auto answer = [](SeenDialog& seen, const QString& file) {
+            QTimer::singleShot(0, [&seen, file] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr) {
+                    return;
+                }
+                seen = {dialog->windowTitle(), dialog->nameFilters(), dialog->selectedNameFilter(),
+                        dialog->acceptMode(), dialog->defaultSuffix()};
+                dialog->selectFile(file);
+                // As its "Open" or "Save" button does.
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        };
+
+        SeenDialog opened;
+        answer(opened, QString::fromStdString(calendar));
+        ModalAnswer importReport(QMessageBox::Ok);
+        window->findChild<QAction*>("ImportItem")->trigger();
+        QCOMPARE(opened.title, QString("Импорт событий"));
+        QCOMPARE(opened.filters,
+                 QStringList({"Календари и адресные книги (*.ics *.ical *.ifb *.vcs *.vcf *.vcard)",
+                              "Все файлы (*)"}));
+        QCOMPARE(opened.selectedFilter, opened.filters[0]);
+        QCOMPARE(opened.mode, QFileDialog::AcceptOpen);
+        QVERIFY(importReport.Seen());
+        QCOMPARE(importReport.Text(),
+                 QString("ternak|Импортировано: 1, пропущено: 0, уже были в таблице: 0."));
+        QCOMPARE(window->findChild<QTableView*>("StringGrid1")->model()->rowCount(), 2);
+        QVERIFY(folder_->Read("ternak.dat").find(";Отпуск;") != std::string::npos);
+
+        // A name without an extension gets ".ics".
+        SeenDialog saved;
+        answer(saved, QString::fromStdString(folder_->Path("События")));
+        ModalAnswer exportReport(QMessageBox::Ok);
+        window->findChild<QAction*>("ExportItem")->trigger();
+        QCOMPARE(saved.title, QString("Экспорт событий"));
+        QCOMPARE(saved.filters, QStringList({"Календари iCalendar (*.ics)", "Все файлы (*)"}));
+        QCOMPARE(saved.mode, QFileDialog::AcceptSave);
+        QCOMPARE(saved.defaultSuffix, QString("ics"));
+        const std::string exported = folder_->Path("События.ics");
+        QVERIFY(exportReport.Seen());
+        QCOMPARE(exportReport.Text(),
+                 QString::fromStdString("ternak|В файл «" + exported + "» записано событий: 2."));
+        QVERIFY(folder_->Read("События.ics").find("SUMMARY:Отпуск") != std::string::npos);
+    }
+
     void theControlsPassTheUsersEditsOn() {
         ModalAnswer request(QMessageBox::Ok);
         auto window = StartedWindow();
@@ -515,7 +578,8 @@ private slots:
             if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
                 offered = dialog->currentColor();
                 dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
-                dialog->accept();
+                // As its "Open" or "Save" button does.
+                static_cast<QDialog*>(dialog)->accept();
             }
         });
         Click(*window, "Button4");
