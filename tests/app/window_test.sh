@@ -5,7 +5,8 @@
 # start without a notification area: its request for a wallpaper comes before the window is
 # shown, centred on the screen all the same, and the window asks the window manager for a fixed
 # frame with a close box only. Then the window driven from the keyboard alone, checked by the
-# event file it saves; last, the error report answered from the keyboard.
+# event file it saves; then a calendar imported and the events exported through the grid's menu;
+# last, the error report answered from the keyboard.
 set -uo pipefail
 
 ternak=$1
@@ -172,6 +173,71 @@ keyboard_only() {
         fail "keyboard: \"Выход\" left $(cat -A "$folder/ternak.dat")"
 }
 keyboard_only
+
+# The grid's menu from the keyboard: "Импорт событий…" takes a calendar typed into Qt's file
+# dialog and, with no unsaved edits in the window, writes the event file at once; "Экспорт
+# событий…" writes the events to a name typed without its extension. Each ends in a box.
+calendars() {
+    local folder=$scratch/calendars window expected
+    mkdir -p "$folder"
+    cp "$ternak" "$folder/ternak"
+    crlf "[Настройки]" "Имя файла=$scratch/app/wall.bmp" "Имя исправленной картинки=$folder/out.bmp" \
+        >"$folder/ternak.ini"
+    crlf 'День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно' \
+        "10;5;2031;0;Первое;10.05.2031;Да" >"$folder/ternak.dat"
+    # A new event, a weekly one no row holds, and the one already there.
+    crlf BEGIN:VCALENDAR VERSION:2.0 PRODID:-//test//RU \
+        BEGIN:VEVENT UID:1 "DTSTART;VALUE=DATE:20320601" SUMMARY:Imported END:VEVENT \
+        BEGIN:VEVENT UID:2 "DTSTART;VALUE=DATE:20310505" RRULE:FREQ=WEEKLY SUMMARY:Weekly END:VEVENT \
+        BEGIN:VEVENT UID:3 "DTSTART;VALUE=DATE:20310510" SUMMARY:Первое END:VEVENT \
+        END:VCALENDAR >"$folder/import.ics"
+    LC_ALL=ru_RU.UTF-8 "$folder/ternak" >"$scratch/calendars.log" 2>&1 &
+    pid=$!
+    cleanup_steps+=("kill $pid 2>/dev/null")
+    wait_for 20 icon_of_program || { fail "calendars: no icon in the notification area"; return; }
+    wait_for 10 bash -c "! xdotool search --onlyvisible --name '$title'" ||
+        fail "calendars: the window did not hide"
+    LC_ALL=ru_RU.UTF-8 "$folder/ternak"
+    wait_for 10 xdotool search --onlyvisible --name "$title" ||
+        { fail "calendars: a second start did not show the window"; return; }
+    window=$(xdotool search --onlyvisible --name "$title" | head -n 1)
+    wait_for 10 focused_window "$window" || { fail "calendars: the window has no focus"; return; }
+
+    # Up from the menu's top goes round to its last items: the export, then the import.
+    keys ctrl+Home Menu Up Up Return
+    wait_for 10 xdotool search --onlyvisible --name '^Импорт событий$' ||
+        { fail "calendars: the import's file dialog did not open"; return; }
+    xdotool type --delay 30 "$folder/import.ics"
+    keys Return
+    wait_for 10 xdotool search --onlyvisible --name '^ternak$' ||
+        { fail "calendars: the import's report did not show"; return; }
+    expected=$scratch/calendars.expected
+    crlf 'День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно' \
+        "10;5;2031;0;Первое;10.05.2031;Да" "1;6;2032;0;Imported;01.06.2032;Да" >"$expected"
+    cmp -s "$expected" "$folder/ternak.dat" ||
+        fail "calendars: the import wrote $(cat -A "$folder/ternak.dat")"
+    keys Return
+    wait_for 10 focused_window "$window" || { fail "calendars: the report did not close"; return; }
+
+    keys Menu Up Return
+    wait_for 10 xdotool search --onlyvisible --name '^Экспорт событий$' ||
+        { fail "calendars: the export's file dialog did not open"; return; }
+    # The name the dialog offers is replaced.
+    keys ctrl+a
+    xdotool type --delay 30 "$folder/exported"
+    keys Return
+    wait_for 10 xdotool search --onlyvisible --name '^ternak$' ||
+        { fail "calendars: the export's report did not show"; return; }
+    keys Return
+    grep -q $'^SUMMARY:Imported\r$' "$folder/exported.ics" && grep -q $'^SUMMARY:Первое\r$' \
+        "$folder/exported.ics" || fail "calendars: the export wrote $(cat -A "$folder/exported.ics")"
+
+    exit_from_tray || fail "calendars: the icon's menu did not open"
+    wait_for 20 bash -c "! kill -0 $pid" || fail "calendars: the program did not end"
+    cmp -s "$expected" "$folder/ternak.dat" ||
+        fail "calendars: \"Выход\" left $(cat -A "$folder/ternak.dat")"
+}
+calendars
 
 # The error report from the keyboard: Escape goes on, only "Завершить программу" ends the
 # program, and that leaves the files as they were.
