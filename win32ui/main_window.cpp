@@ -342,6 +342,19 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
         break;
+    case WM_ACTIVATE:
+        // As a dialog does: the control that had the keys has them again once the window is
+        // active again, after a message box or a file dialog too.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus)) {
+                focusedControl_ = focus;
+            }
+        } else if (HIWORD(wParam) == 0 && focusedControl_ != nullptr &&
+                   IsChild(window_, focusedControl_)) {
+            SetFocus(focusedControl_);
+            return 0;
+        }
+        break;
     case WM_SHOWWINDOW:
         if (wParam != FALSE) {
             program_.WindowShown();

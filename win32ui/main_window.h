@@ -109,6 +109,8 @@ private:
     Color boxColor_ = 0;
     // What the program writes into the controls is no edit of the user's.
     bool showingSettings_ = false;
+    // The control that had the keys when the window was last deactivated.
+    HWND focusedControl_ = nullptr;
 };
 
 } // namespace ternak::win32ui
