@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # ternak.exe used as a user would, under Wine on a virtual desktop (run by wine_desktop.sh):
 # started beside its two files, it installs the composed wallpaper and goes to the notification
-# area; a second start shows its window, where a row is added from the keyboard; "Выход" in the
-# icon's menu, clicked with the pointer, ends it, and both files are written back byte for byte. Usage: end_to_end.sh TERNAK_EXE PROBE_EXE SOLID_BMP_SH [SCREENSHOT]
+# area; a second start shows its window, where a row is added from the keyboard, a calendar is
+# imported and the events exported through the grid's menu; "Выход" in the icon's menu, clicked
+# with the pointer, ends it, and both files are written back byte for byte. Usage: end_to_end.sh TERNAK_EXE PROBE_EXE SOLID_BMP_SH [SCREENSHOT]
 set -euo pipefail
 ternak=$1 probe=$2 solid_bmp=$3 screenshot=${4:-}
 wine=/usr/lib/wine/wine64
@@ -63,7 +64,43 @@ xdotool type --delay 50 Fourth
 xdotool key --delay 50 Return Left 7 Return Left Left 3 Return Left 8 Return
 march=$(date +%Y)
 [[ $(date +%m%d) > 0308 ]] && march=$((march + 1))
-crlf "$header" "8;3;;7;Fourth;08.03.$march;Да" "$open" "$closed" >"$folder/ternak.dat.expected"
+
+# The grid's menu from the keyboard, Up from its top going round to its last items: the import of
+# a calendar (a new event, a weekly one no row holds, one already there) while the row typed
+# above is still unsaved, whose new event joins it in the grid; then the export of what the grid
+# shows, to a name typed without its extension. Each ends in a message box.
+crlf BEGIN:VCALENDAR VERSION:2.0 PRODID:-//test//RU \
+    BEGIN:VEVENT UID:1 'DTSTART;VALUE=DATE:20330704' SUMMARY:Imported END:VEVENT \
+    BEGIN:VEVENT UID:2 'DTSTART;VALUE=DATE:20300105' RRULE:FREQ=WEEKLY SUMMARY:Weekly END:VEVENT \
+    BEGIN:VEVENT UID:3 'DTSTART;VALUE=DATE:20300101' SUMMARY:Юбилей END:VEVENT \
+    END:VCALENDAR >"$folder/import.ics"
+xdotool key --delay 50 Menu Up Up Return
+[[ $("$wine" "$probe" dialog | tr -d '\r') == 'Импорт событий' ]] ||
+    fail "the import's file dialog did not open"
+xdotool type --delay 50 'C:\e2e\import.ics'
+xdotool key Return
+mapfile -t report < <("$wine" "$probe" message | tr -d '\r')
+[[ ${report[1]} == 'Импортировано: 1, пропущено: 1, уже были в таблице: 1.' &&
+    ${report[4]} == '«Weekly» — еженедельное повторение' &&
+    ${report[6]} == 'В окне есть несохранённые изменения: новые события будут записаны вместе с ними.' ]] ||
+    fail "the import reported: $(printf '%s|' "${report[@]}")"
+xdotool key Return
+xdotool key --delay 50 Menu Up Return
+[[ $("$wine" "$probe" dialog | tr -d '\r') == 'Экспорт событий' ]] ||
+    fail "the export's file dialog did not open"
+# The name the dialog offers is replaced.
+xdotool key ctrl+a
+xdotool type --delay 50 'C:\e2e\exported'
+xdotool key Return
+mapfile -t report < <("$wine" "$probe" message | tr -d '\r')
+[[ ${report[1]} == 'В файл «C:\e2e\exported.ics» записано событий: 4.' ]] ||
+    fail "the export reported: $(printf '%s|' "${report[@]}")"
+xdotool key Return
+for name in Fourth Imported Юбилей Закрытое; do
+    grep -q "^SUMMARY:$name"$'\r$' "$folder/exported.ics" || fail "$name was not exported"
+done
+crlf "$header" "8;3;;7;Fourth;08.03.$march;Да" "$open" "4;7;2033;0;Imported;04.07.2033;Да" \
+    "$closed" >"$folder/ternak.dat.expected"
 
 # Right click on the icon at the notification area's right end, then "Выход", the menu's lower
 # item.

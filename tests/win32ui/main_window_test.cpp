@@ -523,7 +523,10 @@ TEST_F(WindowTest, TheContextMenuOffersWhatTheCurrentRowAllows) {
             {"Закрыть", c.close},
             {"В работу", c.reopen},
             {"", std::nullopt},
-            {"Удалить", true}};
+            {"Удалить", true},
+            {"", std::nullopt},
+            {"Импорт событий…", true},
+            {"Экспорт событий…", true}};
         EXPECT_EQ(items, expected) << c.row;
     }
     // Choosing an item runs its operation on the current row.
@@ -634,6 +637,97 @@ TEST_F(WindowTest, TheChooserButtonsOpenTheirDialogs) {
     // Without a settings file the colour dialog starts black, and the box takes it even cancelled.
     EXPECT_EQ(Click(ids::BoxColorButton, cancel).size(), 1U);
     EXPECT_EQ(Program().CurrentSettings().boxColor, 0);
+}
+
+// The file-type list of a file dialog, as it reads.
+std::vector<std::string> FileTypes(HWND dialog) {
+    std::vector<std::string> types;
+    HWND list = GetDlgItem(dialog, cmb1);
+    for (LRESULT item = 0; item < SendMessageW(list, CB_GETCOUNT, 0, 0); ++item) {
+        wchar_t caption[512] = {};
+        SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(item),
+                     reinterpret_cast<LPARAM>(caption));
+        types.push_back(platform::Utf8FromWide(caption));
+    }
+    return types;
+}
+
+// The file name box of a file dialog: a combo box in the system's dialogs, an edit box in Wine's.
+HWND FileNameBox(HWND dialog) {
+    HWND box = GetDlgItem(dialog, cmb13);
+    return box != nullptr ? box : GetDlgItem(dialog, edt1);
+}
+
+// The grid's menu imports a calendar picked in the system's open dialog and exports the events
+// through its save dialog; each ends in a message with its report.
+TEST_F(WindowTest, TheGridMenuImportsAndExportsThroughTheFileDialogs) {
+    folder.Write("ternak.dat", TwoEvents);
+    const std::string calendar =
+        folder.Write("calendar.ics", Crlf({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//test//RU",
+                                           "BEGIN:VEVENT", "UID:1", "DTSTART;VALUE=DATE:20250410",
+                                           "SUMMARY:Отпуск", "END:VEVENT", "BEGIN:VEVENT", "UID:2",
+                                           "DTSTART;VALUE=DATE:20250317", "RRULE:FREQ=WEEKLY",
+                                           "SUMMARY:Планёрка", "END:VEVENT", "END:VCALENDAR"}));
+    Start();
+    // A name typed into the dialog, then its OK; the message that follows is answered too.
+    const auto pick = [](const std::string& file, std::vector<std::string>& types,
+                         std::string& offered) {
+        return [&types, &offered, file](const SeenWindow& seen) {
+            if (seen.title == "ternak") {
+                ModalAnswerer::Press(seen, IDOK);
+                return;
+            }
+            types = FileTypes(seen.handle);
+            offered = WindowText(FileNameBox(seen.handle));
+            SetWindowTextW(FileNameBox(seen.handle), platform::WideFromUtf8(file).c_str());
+            ModalAnswerer::Press(seen, IDOK);
+        };
+    };
+    const auto text = [](const SeenWindow& box, const std::string& wanted) {
+        return std::ranges::find(box.texts, wanted) != box.texts.end();
+    };
+
+    std::vector<std::string> importTypes;
+    std::string offeredToImport;
+    std::vector<SeenWindow> seen;
+    {
+        ModalAnswerer answerer(pick(calendar, importTypes, offeredToImport));
+        SendMessageW(List(), WM_COMMAND, ids::ImportItem, 0);
+        DeliverWaitingMessages();
+        seen = answerer.seen;
+    }
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_EQ(seen[0].title, "Импорт событий");
+    EXPECT_EQ(importTypes,
+              (std::vector<std::string>{
+                  "Календари и адресные книги (*.ics *.ical *.ifb *.vcs *.vcf *.vcard)",
+                  "Все файлы (*)"}));
+    EXPECT_EQ(offeredToImport, "");
+    EXPECT_EQ(seen[1].title, "ternak");
+    EXPECT_TRUE(text(seen[1], "Импортировано: 1, пропущено: 1, уже были в таблице: 0.\n\n"
+                              "Пропущены:\n«Планёрка» — еженедельное повторение"));
+    ASSERT_EQ(ListView_GetItemCount(List()), 3);
+    EXPECT_EQ(ListText(List(), 1, ColName), "Отпуск");
+    EXPECT_NE(folder.Read("ternak.dat").find("10;4;2025;0;Отпуск;10.04.2025;Да"),
+              std::string::npos);
+    EXPECT_FALSE(Program().DataChanged());
+
+    // A name without an extension gets ".ics".
+    std::vector<std::string> exportTypes;
+    std::string offeredToExport;
+    {
+        ModalAnswerer answerer(pick(folder.Path("exported"), exportTypes, offeredToExport));
+        SendMessageW(List(), WM_COMMAND, ids::ExportItem, 0);
+        DeliverWaitingMessages();
+        seen = answerer.seen;
+    }
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_EQ(seen[0].title, "Экспорт событий");
+    EXPECT_EQ(exportTypes,
+              (std::vector<std::string>{"Календари iCalendar (*.ics)", "Все файлы (*)"}));
+    EXPECT_EQ(offeredToExport, "События.ics");
+    EXPECT_TRUE(text(seen[1], "В файл «" + folder.Path("exported.ics") + "» записано событий: 3."));
+    EXPECT_NE(folder.Read("exported.ics").find("SUMMARY:Отпуск\r\n"), std::string::npos);
 }
 
 // The report names both its buttons in full; only "Завершить программу" ends the

@@ -3,6 +3,10 @@
 //   winui_probe window         waits until the window is shown and prints its screen rectangle
 //   winui_probe tray           prints the notification area's screen rectangle
 //   winui_probe menu           waits for a shortcut menu and prints its screen rectangle
+//   winui_probe dialog         waits for a dialog other than a message box titled "ternak" and
+//                              prints its title
+//   winui_probe message        waits for a message box titled "ternak" and prints its title and
+//                              text
 //   winui_probe wallpaper      prints the wallpaper file and the TileWallpaper value, as they
 //                              stand when the probe starts (a process keeps what it was told first)
 // Waits give up after a minute with status 1.
@@ -43,6 +47,24 @@ std::string TileWallpaper() {
     RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"TileWallpaper", RRF_RT_REG_SZ,
                  nullptr, value, &size);
     return Utf8FromWide(value);
+}
+
+std::string TextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Utf8FromWide(text);
+}
+
+// A shown dialog whose title is the program's name (a message box), or is not.
+HWND ShownDialog(bool titledTernak) {
+    for (HWND dialog = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); dialog != nullptr;
+         dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr)) {
+        if (IsWindowVisible(dialog) && (TextOf(dialog) == "ternak") == titledTernak) {
+            return dialog;
+        }
+    }
+    return nullptr;
 }
 
 void PrintRect(HWND window) {
@@ -97,10 +119,29 @@ int main(int argc, char* argv[]) {
         PrintRect(menu);
         return 0;
     }
+    if (command == "dialog" || command == "message") {
+        const bool message = command == "message";
+        HWND dialog = nullptr;
+        if (!WaitFor([&] { return (dialog = ShownDialog(message)) != nullptr; })) {
+            std::cerr << "winui_probe: no " << command << '\n';
+            return 1;
+        }
+        std::cout << TextOf(dialog) << '\n';
+        // A message box's text is its static control's.
+        for (HWND child = FindWindowExW(dialog, nullptr, L"Static", nullptr);
+             message && child != nullptr;
+             child = FindWindowExW(dialog, child, L"Static", nullptr)) {
+            if (const std::string text = TextOf(child); !text.empty()) {
+                std::cout << text << '\n';
+            }
+        }
+        return 0;
+    }
     if (command == "wallpaper") {
         std::cout << Wallpaper() << '\n' << TileWallpaper() << '\n';
         return 0;
     }
-    std::cerr << "usage: winui_probe hidden | shown | window | tray | menu | wallpaper\n";
+    std::cerr << "usage: winui_probe hidden | shown | window | tray | menu | dialog | message | "
+                 "wallpaper\n";
     return 2;
 }
