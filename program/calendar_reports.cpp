@@ -2,6 +2,8 @@
 
 #include "calendar/skip_reasons.h"
 
+#include <algorithm>
+
 namespace ternak::program {
 
 std::string ImportReportText(const ImportCount& count, const DateFormat& format,

@@ -19,8 +19,8 @@ int ReminderProgram::ImportChosen(int currentRow) {
             : std::nullopt;
     ImportCount count;
     bool joinedEdits = false;
-    // A cell that stops the table's ordering is looked for from the first row: the new rows are
-    // in order.
+    // A cell that stops the table's ordering may stand in any row: it is looked for from the
+    // first.
     if (!ChangeTable(
             [&] { joinedEdits = ImportReading(ReadCalendarFile(path, Dates().today), count); },
             1)) {
