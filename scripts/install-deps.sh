@@ -11,6 +11,10 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libx11-dev li
 packages+=(pkg-config libical-dev) # ternak-cli's import and export read and write iCalendar
 # The Linux painter: fonts found through fontconfig, shaped by HarfBuzz, drawn by FreeType.
 packages+=(libfreetype-dev libharfbuzz-dev libfontconfig-dev)
+# The wallpaper's formats besides BMP: the headers of the libraries that are loaded when a picture
+# needs them.
+packages+=(libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev libwebp-dev libavif-dev
+    libheif-dev librsvg2-dev)
 case "${1:-}" in
 --tests)
     # The desktops' settings schemas, for the tests of the installers that write them.
@@ -31,9 +35,11 @@ case "${1:-}" in
     packages+=(clang libclang-rt-14-dev) # the fuzz targets: Clang and its libFuzzer runtime
     packages+=(dpkg-dev file)            # the Debian package's dependencies, found by CPack
     packages+=(python3-icalendar) # a reader of exported calendars besides libical
+    # The decoders' test pictures, made at test time by the formats' own tools.
+    packages+=(imagemagick webp libavif-bin libheif-examples)
     ;;
 --package) packages+=(dpkg-dev file) ;;
---bench) packages+=(libbenchmark-dev imagemagick) ;;
+--bench) packages+=(libbenchmark-dev imagemagick libjpeg-turbo-progs) ;; # djpeg: the JPEG yardstick
 esac
 
 missing=()

@@ -1,32 +1,45 @@
 #include "platform/desktop/picture_file.h"
 
 #include "common/errors.h"
+#include "common/file_reader.h"
 #include "common/files.h"
+#include "composer/bmp_reader.h"
+#include "platform/drawing/picture_tools.h"
 
-#include <QImage>
+#include <optional>
 
 namespace ternak::platform {
+namespace {
+
+// The picture in the file, by its content alone: a BMP of the kind the composer writes, read as
+// the composer reads it, or any format the system's decoders know.
+Picture ReadAnyPicture(const std::string& path) {
+    // The program's own reader refuses a FIFO or a device instead of waiting on it.
+    const FileReader file(path);
+    if (const std::optional<BmpLayout> layout = ReadBmpLayout(file)) {
+        return ReadBmpRows(file, *layout, 0, layout->height);
+    }
+    return SystemPictureDecoder()->Decode(ReadWholeFile(path), "", path);
+}
+
+} // namespace
 
 RgbPicture ReadPictureFile(const std::string& path) {
-    const auto unreadable = [&] { return Error(MessageId::UnreadablePicture, {path}); };
-    // Read by the program's own reader, which refuses a FIFO or a device instead of waiting on it.
-    std::string bytes;
+    Picture read;
     try {
-        bytes = ReadWholeFile(path);
-    } catch (const FileError&) {
-        throw unreadable();
+        read = ReadAnyPicture(path);
+    } catch (const Error&) {
+        throw Error(MessageId::UnreadablePicture, {path});
     }
-    QImage image;
-    if (!image.loadFromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
-        throw unreadable();
-    }
-    image.convertTo(QImage::Format_RGB32);
-    RgbPicture picture{image.width(), image.height(), {}};
+    RgbPicture picture{read.Width(), read.Height(), {}};
     picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
+    const int bytesPerPixel = read.BitsPerPixel() / 8;
     for (int y = 0; y < picture.height; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const std::uint8_t* line = read.Row(y);
         for (int x = 0; x < picture.width; ++x) {
-            picture.pixels.push_back(line[x] & 0xffffff);
+            const std::uint8_t* pixel = line + x * bytesPerPixel;
+            picture.pixels.push_back(std::uint32_t{pixel[2]} << 16 | std::uint32_t{pixel[1]} << 8 |
+                                     pixel[0]);
         }
     }
     return picture;

@@ -16,8 +16,8 @@ struct RgbPicture {
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// Decodes the picture file at `path`, whatever its name says, in any format Qt reads. Raises
-// ternak::Error naming the path when it cannot.
+// Decodes the picture file at `path`, whatever its name says: a BMP as the composer writes it, or
+// any format the system's decoders read. Raises ternak::Error naming the path when it cannot.
 RgbPicture ReadPictureFile(const std::string& path);
 
 } // namespace ternak::platform

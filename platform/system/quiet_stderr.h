@@ -3,8 +3,8 @@
 namespace ternak::platform {
 
 // While it lives, whatever the process writes to its standard error goes nowhere. For a library
-// call that prints its complaints there itself (libpng, under Qt's PNG reader) where the caller
-// reports the failure in its own words. Everything else written meanwhile is lost as well, so it
+// call that prints its complaints there itself (a picture decoder, or a codec under it) where the
+// caller reports the failure in its own words. Everything else written meanwhile is lost as well, so it
 // is kept around that one call.
 class QuietStderr {
 public:
