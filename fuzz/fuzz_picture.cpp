@@ -1,15 +1,17 @@
 // LoadWallpaper on any file content: only Error escapes, and a loaded picture has a sane size and
 // one of the two depths the composer draws on. An input that begins with "BM" is a .bmp file;
-// any other has no extension, so that its content picks Qt's decoder.
+// any other has no extension, so that its content picks one of the system's decoders (JPEG, PNG,
+// GIF, TIFF, WebP, AVIF, HEIF, SVG), each seeded with pictures of its format.
 
 #include "common/errors.h"
 #include "composer/wallpaper_picture.h"
 #include "invariant.h"
-#include "platform/drawing/qt_picture_decoder.h"
+#include "platform/drawing/picture_tools.h"
 #include "scratch_file.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace ternak::fuzz {
@@ -18,7 +20,7 @@ namespace {
 // As the decoder refuses larger pictures.
 constexpr std::int64_t MaxPixels = std::int64_t{32768} * 32768;
 
-// The fourth byte of every 32-bit pixel is opaque, as Qt's painter takes it.
+// The fourth byte of every 32-bit pixel is opaque, as the painter takes it.
 bool IsOpaque(const Picture& picture) {
     for (int y = 0; y < picture.Height(); ++y) {
         const std::uint8_t* line = picture.Row(y);
@@ -41,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool bmp = bytes.starts_with("BM");
     const std::string path = WriteScratchFile(bmp ? "picture.bmp" : "picture", bytes);
 
+    static const std::unique_ptr<PictureDecoder> decoder = platform::SystemPictureDecoder();
     Picture picture;
     try {
-        picture = LoadWallpaper(path, platform::QtPictureDecoder());
+        picture = LoadWallpaper(path, *decoder);
     } catch (const Error&) {
         return 0;
     }

@@ -39,6 +39,12 @@ field "$window_deb" Depends | tr ',' '\n' | grep -qx " *ternak-cli (= $version)"
     fail "ternak does not depend on its own ternak-cli: $(field "$window_deb" Depends)"
 field "$window_deb" Recommends | tr ',' '\n' | awk '{ print $1 }' | grep -qxF qt6-translations-l10n ||
     fail "Recommends lacks Qt's translations: $(field "$window_deb" Recommends)"
+# ternak-cli needs no toolkit; the libraries of the wallpaper's formats are loaded when needed,
+# so it recommends them.
+! depends "$cli_deb" | grep -q '^libqt' || fail "ternak-cli depends on Qt: $(field "$cli_deb" Depends)"
+jpeg_package=$(dpkg-query -S '*/libjpeg.so.62' | head -n 1 | cut -d: -f1)
+field "$cli_deb" Recommends | tr ',' '\n' | awk '{ print $1 }' | grep -qxF "$jpeg_package" ||
+    fail "ternak-cli's Recommends lacks $jpeg_package: $(field "$cli_deb" Recommends)"
 
 root=$scratch/root
 dpkg-deb -x "$cli_deb" "$root"

@@ -42,8 +42,8 @@ for args in "list" "lines" "settings" "actions 1" "--help"; do
         "$folder" "$before"
 done
 
-# Qt's PNG reader leaves libpng to print its complaint to stderr itself: only the command's
-# message may reach it.
+# The decoding libraries keep their complaints to themselves: only the command's message may reach
+# stderr.
 good_png=$repo/fuzz/corpus/fuzz_picture/rgb_2x2.png
 head -c 45 "$good_png" >"$scratch/cut.png"
 cp "$good_png" "$scratch/damaged.png"
@@ -75,21 +75,13 @@ for args in "list" "update --no-install"; do
 done
 cp "$folder/events" "$folder/ternak.dat"
 
-# A picture of 10^9 pixels in 8 bits, which Qt decodes: a header, a palette, and a gigabyte of
-# pixels that the file system stores as a hole.
-le32() {
-    printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) \
-        $((($1 >> 16) & 255)) $((($1 >> 24) & 255))
-}
-huge=$scratch/huge.bmp
-width=40000 height=25000 offset=$((54 + 1024))
-printf "BM$(le32 $((offset + width * height)))\\0\\0\\0\\0$(le32 $offset)$(le32 40)" >"$huge"
-printf "$(le32 $width)$(le32 $height)\\x01\\0\\x08\\0$(le32 0)$(le32 $((width * height)))" >>"$huge"
-printf "$(le32 3780)$(le32 3780)$(le32 256)$(le32 0)" >>"$huge"
-truncate -s $((offset + width * height)) "$huge"
+# A GIF of 40000 x 25000 pixels, 10^9, within the decoders' limit: its rows take 3 GB, which the
+# memory limit does not give. The header alone says so: it is refused before any pixel is read.
+huge=$scratch/huge.gif
+printf 'GIF89a\x40\x9c\xa8\x61\0\0\0,\0\0\0\0\x40\x9c\xa8\x61\0\x02' >"$huge"
 use_wallpaper "$huge"
 before=$(fingerprint "$folder")
 run_short_of_memory --dir "$folder" update --no-install
-expect_clean_failure "a picture of 10^9 pixels" "Out of memory" "$folder" "$before"
+expect_clean_failure "a picture of 10^9 pixels" "\"$huge\" is too large a picture" "$folder" "$before"
 
 finish

@@ -3,7 +3,7 @@
 #include "composer/bmp_writer.h"
 #include "composer/wallpaper_picture.h"
 #include "picture_fixture.h"
-#include "platform/drawing/qt_picture_decoder.h"
+#include "platform/drawing/picture_tools.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -20,9 +20,9 @@ using testing::SpareMemoryLimit;
 using testing::TempFolder;
 using testing::WritePicture;
 
-// The formats besides BMP as the Linux build reads them.
+// The formats besides BMP as the system reads them.
 Picture Load(const std::string& path) {
-    return LoadWallpaper(path, platform::QtPictureDecoder());
+    return LoadWallpaper(path, *platform::SystemPictureDecoder());
 }
 
 std::string ErrorOf(const std::string& path) {
@@ -104,7 +104,7 @@ TEST(LoadWallpaper, ExplainsWhatItCannotRead) {
               '"' + folder.Path("truncated.bmp") + "\" is not a complete BMP picture");
     EXPECT_EQ(ErrorOf(folder.Path("huge.bmp")),
               '"' + folder.Path("huge.bmp") + "\" is not a complete BMP picture");
-    // Left to Qt's decoder, which gives its own reason.
+    // Left to the system's decoders, which give their own reason.
     EXPECT_EQ(ErrorOf(folder.Path("png.bmp")).rfind('"' + folder.Path("png.bmp") + "\": ", 0), 0u);
     EXPECT_EQ(ErrorOf(folder.Path("empty.bmp")).rfind('"' + folder.Path("empty.bmp") + "\": ", 0),
               0u);
@@ -115,8 +115,11 @@ TEST(LoadWallpaper, ReportsAPictureWhoseRowsDoNotFitInMemory) {
         GTEST_SKIP() << why;
     }
     TempFolder folder;
-    // Qt decodes these 7 x 15269888 one-bit pixels into 61 MB; their 24-bit rows take 366 MB.
-    const std::string path = folder.Write("tall.bmp", BmpBytes(7, -15269888, 1, 22));
+    // A GIF header of 20000 x 20000 pixels and nothing after: within the decoders' limit, but
+    // their 24-bit rows take 1.2 GB.
+    const std::string path = folder.Write(
+        "large.gif",
+        std::string("GIF89a\x20\x4E\x20\x4E\0\0\0,\0\0\0\0\x20\x4E\x20\x4E\0\x02", 24));
     std::string error;
     {
         const SpareMemoryLimit limit(std::size_t{200} << 20);
