@@ -30,9 +30,7 @@ cmake --build "$build" -j2 --target "${targets[@]}"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# Qt's picture decoders need no display.
-export QT_QPA_PLATFORM=offscreen
-# Qt sizes a decoded picture by its header, so a few bytes may rightly ask for up to 2 GB. Beyond
+# A decoder sizes a picture by its header, so a few bytes may rightly ask for up to 3 GB. Beyond
 # 256 MB malloc gives nothing, as on a machine short of memory, instead of filling the RSS limit.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1:max_allocation_size_mb=256
 
