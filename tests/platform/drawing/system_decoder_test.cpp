@@ -212,6 +212,21 @@ TEST_F(SystemDecoder, ShowsTransparentPartsOnBlack) {
     }
 }
 
+TEST_F(SystemDecoder, ReadsCmykJpegsAndTiffsStoredBottomUp) {
+    const std::string command = "cd '" + Path("") +
+                                "' && convert squares.ppm -colorspace CMYK -quality 100 cmyk.jpg "
+                                "&& convert pixels.ppm -orient bottom-left bottom-up.tif";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ExpectFixturePixels(Decode(Bytes("cmyk.jpg"), "cmyk.jpg"), {"JPEG", "squares", nullptr, 8});
+    // The rows were written as they stand and marked as stored from the bottom up.
+    const Picture bottomUp = Decode(Bytes("bottom-up.tif"), "bottom-up.tif");
+    ASSERT_EQ(bottomUp.Height(), 2);
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(PixelAt(bottomUp, x, 0), Pixels[1][x]);
+        EXPECT_EQ(PixelAt(bottomUp, x, 1), Pixels[0][x]);
+    }
+}
+
 TEST_F(SystemDecoder, ReadsATiffInBandsAsAWholePng) {
     // Wide enough that its rows are converted in several bands.
     const std::string command = "cd '" + Path("") +
