@@ -6,7 +6,8 @@ namespace ternak {
 
 // Memory for a whole picture, tens or hundreds of megabytes. The system is asked to back it with
 // large pages where it can: mapping a picture page by 4 KiB page costs more than reading it.
-// Gives nullptr when the memory is not there.
+// The memory comes zeroed, and a page takes memory only once it is written. Gives nullptr when the
+// memory is not there.
 void* AllocateLargeBuffer(std::size_t size);
 void FreeLargeBuffer(void* buffer, std::size_t size);
 

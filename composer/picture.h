@@ -17,8 +17,8 @@ class Picture {
 public:
     // No pixels.
     Picture() = default;
-    // Memory for width × height pixels of 24 or 32 bits, its content unset. Raises Error when
-    // the memory is not there.
+    // Memory for width × height pixels of 24 or 32 bits, all black (every byte zero); rows never
+    // written take no memory. Raises Error when the memory is not there.
     Picture(int width, int height, int bitsPerPixel);
     // A band of `height` rows from `firstRow` on, of a picture `fullHeight` rows high.
     Picture(int width, int height, int bitsPerPixel, int firstRow, int fullHeight);

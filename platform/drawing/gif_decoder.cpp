@@ -103,12 +103,11 @@ private:
         Picture picture =
             DecodedPicture(screenless ? frame.Left + frame.Width : file_->SWidth,
                            screenless ? frame.Top + frame.Height : file_->SHeight, path_);
-        for (int y = 0; y < picture.Height(); ++y) {
-            std::memset(picture.Row(y), 0, static_cast<std::size_t>(picture.Width()) * 3);
-        }
         const ColorMapObject* colours =
             frame.ColorMap != nullptr ? frame.ColorMap : file_->SColorMap;
         std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
+        // The canvas is black already; a file may give it a size far beyond its picture's, which
+        // costs nothing as long as only the picture's rows are written.
         for (int i = 0; i < frame.Height; ++i) {
             Check(gif_.DGifGetLine(file_, line.data(), frame.Width));
             const int y = frame.Top + (frame.Interlace ? InterlacedRow(i, frame.Height) : i);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -225,6 +226,42 @@ TEST_F(SystemDecoder, ReadsCmykJpegsAndTiffsStoredBottomUp) {
         EXPECT_EQ(PixelAt(bottomUp, x, 0), Pixels[1][x]);
         EXPECT_EQ(PixelAt(bottomUp, x, 1), Pixels[0][x]);
     }
+}
+
+TEST_F(SystemDecoder, PlacesAGifsFirstPictureOnItsCanvas) {
+    // A canvas of 4 x 2 with a palette of red and blue, and a picture of 2 x 1 at (1, 1): a red
+    // and a blue pixel (codes clear, 0, 1, end).
+    const std::string gif("GIF89a\x04\0\x02\0\x80\0\0"
+                          "\xFF\0\0\0\0\xFF"
+                          ",\x01\0\x01\0\x02\0\x01\0\0"
+                          "\x02\x02\x44\x0A\0;",
+                          35);
+    const Picture picture = Decode(gif, "placed.gif");
+    ASSERT_EQ(picture.Width(), 4);
+    ASSERT_EQ(picture.Height(), 2);
+    const std::uint32_t expected[2][4] = {{0, 0, 0, 0}, {0, 0xFF0000, 0x0000FF, 0}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(PixelAt(picture, x, y), expected[y][x]) << "at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(SystemDecoder, SpendsNoMemoryOnACanvasBeyondItsPicture) {
+    // Found by fuzzing: 43 bytes, a canvas of 13620 x 57140 pixels (2.3 GB of rows) holding an
+    // interlaced picture of 8 x 2. Only the picture's rows may take memory.
+    const std::string gif("\x47\x49\x46\x38\x39\x61\x34\x35\x34\xDF\x7A\x2C\x00\x2C\x10"
+                          "\x00\x00\x00\x08\x00\x02\x00\x40\x02\x0A\x84\x13\x13\x13\x00"
+                          "\x00\x00\x00\x00\x00\x00\x13\x72\x65\x25\x94\x00\x3B",
+                          43);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const Picture picture = Decode(gif, "canvas.gif");
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(picture.Width(), 13620);
+    EXPECT_EQ(picture.Height(), 57140);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes";
 }
 
 TEST_F(SystemDecoder, ReadsATiffInBandsAsAWholePng) {
