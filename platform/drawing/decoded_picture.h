@@ -3,9 +3,9 @@
 #include "common/errors.h"
 #include "composer/picture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace ternak::platform {
 
@@ -14,9 +14,9 @@ constexpr std::uint64_t MaxDecodedPixels = std::uint64_t{32768} * 32768;
 // The most a decoding library may take for its own buffers besides the picture's rows.
 constexpr std::uint64_t MaxDecoderBytes = std::uint64_t{2048} << 20;
 
-// Memory for the 24-bit rows of a decoded picture of the size its header gives. Raises Error
-// naming the path ("is too large a picture") above MaxDecodedPixels, or when the memory is not
-// there, before anything is allocated.
+// Memory for the 24-bit rows of a decoded picture of the size its header gives, black. Raises
+// Error naming the path ("is too large a picture") above MaxDecodedPixels, before anything is
+// allocated, or when the memory is not there.
 Picture DecodedPicture(std::int64_t width, std::int64_t height, const std::string& path);
 
 // "<path>": Unable to read image data: what a decoding library could not read, whatever its own

@@ -10,8 +10,8 @@ namespace ternak::platform {
 // One reader per format, each through the format's own library, which is loaded when the first
 // picture of its format is read. Each gives the picture (the first of a file that holds several)
 // as 24-bit rows, transparent parts on black, and raises Error naming the path when it cannot:
-// the library's complaint, a library that is not installed, or "is too large a picture" before
-// the pixels are allocated.
+// "Unable to read image data", the library that could not be loaded, or "is too large a
+// picture" before the pixels are allocated.
 Picture DecodeJpeg(std::string_view bytes, const std::string& path);
 Picture DecodePng(std::string_view bytes, const std::string& path);
 Picture DecodeGif(std::string_view bytes, const std::string& path);

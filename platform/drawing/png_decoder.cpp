@@ -28,7 +28,7 @@ Picture DecodePng(std::string_view bytes, const std::string& path) {
         const Libpng& png;
         png_image& image;
         ~Free() { png.png_image_free(&image); }
-    } free{png, image};
+    } release{png, image};
     if (png.png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
         throw UnreadableData(path);
     }

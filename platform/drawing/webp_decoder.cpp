@@ -36,7 +36,7 @@ Picture DecodeWebp(std::string_view bytes, const std::string& path) {
         const Libwebp& webp;
         WebPDecBuffer& output;
         ~Free() { webp.WebPFreeDecBuffer(&output); }
-    } free{webp, output};
+    } release{webp, output};
     const bool alpha = config.input.has_alpha != 0;
     if (alpha) {
         // Premultiplied: the colours as they look on black, in libwebp's own buffer.
