@@ -12,6 +12,9 @@ namespace ternak::platform {
 // as 24-bit rows, transparent parts on black, and raises Error naming the path when it cannot:
 // "Unable to read image data", the library that could not be loaded, or "is too large a
 // picture" before the pixels are allocated.
+// The BMP files the composer does not read itself: with a palette of 1, 4 or 8 bits, run-length
+// coded, of 16 bits, with bit fields, OS/2's. No library is needed.
+Picture DecodeBmp(std::string_view bytes, const std::string& path);
 Picture DecodeJpeg(std::string_view bytes, const std::string& path);
 Picture DecodePng(std::string_view bytes, const std::string& path);
 Picture DecodeGif(std::string_view bytes, const std::string& path);

@@ -1,5 +1,5 @@
 #include "common/errors.h"
-#include "platform/drawing/decoded_picture.h"
+#include "platform/drawing/format_decoders.h"
 #include "platform/drawing/picture_formats.h"
 #include "platform/drawing/picture_tools.h"
 #include "platform/system/quiet_stderr.h"
@@ -15,7 +15,7 @@ public:
                    const std::string& path) const override {
         // The composer reads uncompressed 24- and 32-bit BMP files; only other kinds come here.
         if (extension == "bmp" || (extension.empty() && bytes.starts_with("BM"))) {
-            throw Error(MessageId::UnreadablePictureData, {path});
+            return DecodeBmp(bytes, path);
         }
         const PictureFormat* format =
             extension.empty() ? FormatOfContent(bytes) : FormatOfExtension(extension);

@@ -228,6 +228,56 @@ TEST_F(SystemDecoder, ReadsCmykJpegsAndTiffsStoredBottomUp) {
     }
 }
 
+// The kinds of BMP the composer leaves to the decoders, made by ImageMagick.
+const Fixture OtherBmps[] = {
+    {"4-bit palette", "palette4.bmp", "convert pixels.ppm -type Palette BMP3:palette4.bmp", 0},
+    {"8-bit run lengths", "rle8.bmp",
+     "convert pixels.ppm -type Palette -compress RLE BMP3:rle8.bmp", 0},
+    {"OS/2 header, 4-bit palette", "os2.bmp", "convert pixels.ppm -type Palette BMP2:os2.bmp", 0},
+    {"OS/2 header, 24 bits", "os2_24.bmp", "convert pixels.ppm -type TrueColor BMP2:os2_24.bmp", 0},
+};
+
+TEST_F(SystemDecoder, ReadsTheKindsOfBmpTheComposerLeavesToIt) {
+    for (const Fixture& fixture : OtherBmps) {
+        SCOPED_TRACE(fixture.format);
+        const std::string command = "cd '" + Path("") + "' && " + fixture.command;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ExpectFixturePixels(Decode(Bytes(fixture.file), fixture.file), fixture);
+        ExpectFixturePixels(Decode(Bytes(fixture.file), "noextension"), fixture);
+        const std::string whole = Bytes(fixture.file);
+        EXPECT_EQ(ErrorOf(whole.substr(0, whole.size() - 4), "cut.bmp"),
+                  '"' + Path("cut.bmp") + "\": Unable to read image data");
+    }
+    // 16 bits a pixel, in colours that 5 and 6 bits hold exactly: black, white and the primaries.
+    Write("primaries.ppm", std::string("P6\n4 1\n255\n\xFF\xFF\0\0\xFF\xFF\xFF\0\xFF\0\0\0", 23));
+    for (const char* subtype : {"RGB565", "RGB555"}) {
+        SCOPED_TRACE(subtype);
+        const std::string command = "cd '" + Path("") +
+                                    "' && convert primaries.ppm -define bmp:subtype=" + subtype +
+                                    " BMP:sixteen.bmp";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_EQ(Bytes("sixteen.bmp")[28], 16) << "bits per pixel";
+        const Picture sixteen = Decode(Bytes("sixteen.bmp"), "sixteen.bmp");
+        ASSERT_EQ(sixteen.Width(), 4);
+        const std::uint32_t expected[] = {0xFFFF00, 0x00FFFF, 0xFF00FF, 0x000000};
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(PixelAt(sixteen, x, 0), expected[x]) << "at " << x;
+        }
+    }
+    // One bit a pixel: black where the bitmap has a 1.
+    Write("bits.pbm", "P1\n4 2\n1 0 1 0\n0 1 0 1\n");
+    const std::string command =
+        "cd '" + Path("") + "' && convert bits.pbm -type Bilevel BMP3:bits.bmp";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(Bytes("bits.bmp")[28], 1) << "bits per pixel";
+    const Picture bits = Decode(Bytes("bits.bmp"), "bits.bmp");
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(PixelAt(bits, x, y), (x + y) % 2 == 0 ? 0u : 0xFFFFFFu) << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(SystemDecoder, PlacesAGifsFirstPictureOnItsCanvas) {
     // A canvas of 4 x 2 with a palette of red and blue, and a picture of 2 x 1 at (1, 1): a red
     // and a blue pixel (codes clear, 0, 1, end).
@@ -305,7 +355,7 @@ TEST_F(SystemDecoder, NamesWhatItDoesNotKnow) {
     EXPECT_EQ(ErrorOf(Bytes("pixels.png"), "pixels.xyz"), "Unknown picture extension");
     EXPECT_EQ(ErrorOf("hello, no picture here", "noextension"), "Unknown picture format");
     EXPECT_EQ(ErrorOf("", "noextension"), "Unknown picture format");
-    // The kinds of BMP the composer does not read itself (a palette, compression).
+    // The BMP reader takes what begins as a BMP does, and fails on this one.
     EXPECT_EQ(ErrorOf("BM and no more", "palette.bmp"),
               '"' + Path("palette.bmp") + "\": Unable to read image data");
     EXPECT_EQ(ErrorOf("BM and no more", "noextension"),
