@@ -8,7 +8,7 @@ namespace ternak::platform {
 namespace {
 
 // Picks the format by the extension, or by the content when there is none, and hands the bytes
-// to that format's library.
+// to its reader: the BMP reader, or the reader through the format's library.
 class FormatLibraryDecoder : public PictureDecoder {
 public:
     Picture Decode(std::string_view bytes, std::string_view extension,

@@ -10,8 +10,9 @@ source "$(dirname "$0")/test_lib.sh"
 
 folder=$scratch/folder
 mkdir "$folder"
+solid_bmp=$(cd "$(dirname "$0")/../../scripts" && pwd)/solid_bmp.sh
 cd "$scratch" || exit 1
-"$(dirname "$0")/../../scripts/solid_bmp.sh" wall.bmp 64 48
+"$solid_bmp" wall.bmp 64 48
 convert -size 64x48 gradient:navy-teal -type TrueColor PNG24:wall.png
 convert wall.png wall.jpg
 convert wall.png wall.gif
