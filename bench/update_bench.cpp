@@ -84,7 +84,7 @@ void LoadDrawSave(benchmark::State& state) {
 }
 BENCHMARK(LoadDrawSave)->Unit(benchmark::kMillisecond);
 
-void CopyAndDrawTheBoxRows(benchmark::State& state) {
+void CopyAndDrawTheBox(benchmark::State& state) {
     const Files& files = BenchFiles();
     const Box box;
     for (auto _ : state) {
@@ -97,6 +97,6 @@ void CopyAndDrawTheBoxRows(benchmark::State& state) {
                             files.output);
     }
 }
-BENCHMARK(CopyAndDrawTheBoxRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyAndDrawTheBox)->Unit(benchmark::kMillisecond);
 
 } // namespace

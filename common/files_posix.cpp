@@ -211,8 +211,8 @@ std::optional<TempFile> CreateTemp(const Target& target, const FileError& create
 // name, which the next write of the file removes. False, with nothing changed, where the file
 // system or the kernel cannot exchange: a plain rename then does the same.
 bool Swap(const fs::path& tempPath, const Target& target) {
-    if (!target.exists ||
-        renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.path.c_str(), RENAME_EXCHANGE) != 0) {
+    if (!target.exists || renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.path.c_str(),
+                                    RENAME_EXCHANGE) != 0) {
         return false;
     }
     unlink(tempPath.c_str());
@@ -362,10 +362,14 @@ public:
         : ContentPatcher(contentSize), fd_(fd), copy_(copy) {}
 
 private:
+    // A patch comes as a piece or two per row drawn on: one call each, at its place.
     void Write(std::uint64_t offset, std::span<const std::string_view> pieces) override {
         copy_.Finish();
-        if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 || !WriteAll(fd_, pieces)) {
-            throw FileError(MessageId::StreamWriteError);
+        for (std::string_view piece : pieces) {
+            if (!WriteAllAt(fd_, piece.data(), piece.size(), static_cast<off_t>(offset))) {
+                throw FileError(MessageId::StreamWriteError);
+            }
+            offset += piece.size();
         }
     }
 

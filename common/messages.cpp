@@ -31,6 +31,8 @@ constexpr std::array Table = {
                  "Рисунка {1} × {2} точек по {3} бит не бывает"},
     MessageTexts{MessageId::NoBandOfPicture, "Rows {1} to {2} are no band of {3} rows",
                  "Строки с {1} по {2} не лежат в рисунке из {3} строк"},
+    MessageTexts{MessageId::NoColumnsOfPicture, "Columns {1} to {2} are no part of {3} columns",
+                 "Столбцы с {1} по {2} не лежат в рисунке из {3} столбцов"},
     MessageTexts{MessageId::NoMemoryForPicture,
                  "Not enough memory for a picture of {1} x {2} pixels of {3} bits",
                  "Не хватает памяти для рисунка {1} × {2} точек по {3} бит"},

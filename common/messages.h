@@ -18,6 +18,7 @@ enum class MessageId {
     // Pictures
     ImpossiblePicture,
     NoBandOfPicture,
+    NoColumnsOfPicture,
     NoMemoryForPicture,
     BmpBitsPerPixel,
     BmpWithoutPixels,

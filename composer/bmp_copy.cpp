@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace ternak {
 namespace {
@@ -55,24 +55,32 @@ void SaveWithReminderBox(CopyableBmp& wallpaper, const ReminderLines& lines,
     const BmpLayout& layout = wallpaper.layout;
     const std::string header = BmpHeader(layout.width, layout.height, layout.bitsPerPixel);
     const auto imageSize = static_cast<std::uint64_t>(layout.rowBytes) * layout.height;
-    const auto drawBand = [&](ContentPatcher& patcher) {
-        const RowRange rows = ReminderBoxRows(lines, placement, painter, layout.height);
-        if (rows.Empty()) {
+    const auto drawBox = [&](ContentPatcher& patcher) {
+        const BoxArea area =
+            ReminderBoxArea(lines, placement, painter, layout.width, layout.height);
+        if (area.Empty()) {
             return;
         }
-        const auto top = static_cast<int>(rows.top);
-        const auto bottom = static_cast<int>(rows.bottom);
-        Picture band = ReadBmpRows(file, layout, top, bottom - top);
-        DrawReminderBox(band, lines, placement, painter);
-        // The file keeps its rows from the bottom up: the band's last row comes first.
-        const std::vector<std::string_view> pieces = BmpRowPieces(RowsOf(band));
-        patcher.WriteAt(header.size() + static_cast<std::uint64_t>(layout.height - bottom) *
-                                            static_cast<std::uint64_t>(layout.rowBytes),
-                        pieces);
+        const auto left = static_cast<int>(area.columns.left);
+        const auto top = static_cast<int>(area.rows.top);
+        const auto columns = static_cast<int>(area.columns.right - left);
+        Picture part =
+            ReadBmpPart(file, layout, left, columns, top, static_cast<int>(area.rows.bottom - top));
+        DrawReminderBox(part, lines, placement, painter);
+        // Each row's drawn pixels go back over the copy: the file keeps its rows from the bottom
+        // up, and a row's other bytes are the copy's.
+        const auto bytes = static_cast<std::size_t>(columns) * 3;
+        for (int y = 0; y < part.Height(); ++y) {
+            const std::string_view pixels(reinterpret_cast<const char*>(part.Row(y)), bytes);
+            const auto stored = static_cast<std::uint64_t>(layout.height - 1 - (top + y));
+            patcher.WriteAt(header.size() + stored * static_cast<std::uint64_t>(layout.rowBytes) +
+                                static_cast<std::uint64_t>(left) * 3,
+                            std::span(&pixels, 1));
+        }
     };
     // Made afresh at every update, as SaveBmp writes it: readers never see half of it.
     WriteFileAtomically(outputPath,
-                        CopiedContent{header, file, layout.dataOffset, imageSize, drawBand},
+                        CopiedContent{header, file, layout.dataOffset, imageSize, drawBox},
                         Durability::ReplaceOnly);
 }
 

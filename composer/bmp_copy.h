@@ -25,10 +25,10 @@ bool RowsCopyable(const FileReader& file, const BmpLayout& layout);
 
 // Writes the wallpaper with the reminder box drawn on it to `outputPath`: the bytes SaveBmp writes
 // for the wallpaper loaded whole and drawn on, in the same crash-safe way. The system copies the
-// file's rows while the painter measures the lines; only the rows the box covers are then read,
-// drawn and written over the copy; the wallpaper's file is closed then, before the output takes
-// its place. Raises what loading, drawing and saving raise, and FileError when the wallpaper
-// changes meanwhile.
+// file's rows while the painter measures the lines; only the pixels the box may change, its rows'
+// bytes under its columns, are then read, drawn and written over the copy; the wallpaper's file is
+// closed then, before the output takes its place. Raises what loading, drawing and saving raise,
+// and FileError when the wallpaper changes meanwhile.
 void SaveWithReminderBox(CopyableBmp& wallpaper, const ReminderLines& lines,
                          const BoxPlacement& placement, const Painter& painter,
                          const std::string& outputPath);

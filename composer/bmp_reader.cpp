@@ -65,28 +65,37 @@ std::optional<BmpLayout> ReadBmpLayout(const FileReader& file) {
 }
 
 Picture ReadBmpRows(const FileReader& file, const BmpLayout& layout, int first, int count) {
+    return ReadBmpPart(file, layout, 0, layout.width, first, count);
+}
+
+Picture ReadBmpPart(const FileReader& file, const BmpLayout& layout, int firstColumn, int columns,
+                    int firstRow, int rows) {
     std::optional<Picture> picture;
     try {
-        picture.emplace(layout.width, count, layout.bitsPerPixel, first, layout.height);
+        picture.emplace(columns, rows, layout.bitsPerPixel,
+                        Picture::Placement{firstColumn, firstRow, layout.width, layout.height});
     } catch (const Error&) {
         throw Error(MessageId::PictureTooLarge, {file.Path()});
     }
-    for (int y = 0; y < count; ++y) {
-        const int row = first + y;
+    const int pixelBytes = layout.bitsPerPixel / 8;
+    // The pixels alone: a row's padding is never drawn on, and the writer pads with zeros.
+    const auto readBytes = static_cast<std::size_t>(std::int64_t{columns} * pixelBytes);
+    for (int y = 0; y < rows; ++y) {
+        const int row = firstRow + y;
         const int stored = layout.bottomUp ? layout.height - 1 - row : row;
-        const auto offset =
-            layout.dataOffset + static_cast<std::uint64_t>(stored) * layout.rowBytes;
-        if (!file.ReadAt(offset, reinterpret_cast<char*>(picture->Row(y)),
-                         static_cast<std::size_t>(layout.rowBytes))) {
+        const auto offset = layout.dataOffset +
+                            static_cast<std::uint64_t>(stored) * layout.rowBytes +
+                            static_cast<std::uint64_t>(firstColumn) * pixelBytes;
+        if (!file.ReadAt(offset, reinterpret_cast<char*>(picture->Row(y)), readBytes)) {
             throw Incomplete(file);
         }
     }
     if (layout.bitsPerPixel == 32) {
         // The fourth byte of a BMP pixel means nothing; it is made opaque, as toolkits that draw
         // on 32-bit rows take it, and the picture is written back with it so.
-        for (int y = 0; y < count; ++y) {
+        for (int y = 0; y < rows; ++y) {
             std::uint8_t* line = picture->Row(y);
-            for (int x = 0; x < layout.width; ++x) {
+            for (int x = 0; x < columns; ++x) {
                 line[4 * x + 3] = 0xFF;
             }
         }

@@ -28,4 +28,9 @@ std::optional<BmpLayout> ReadBmpLayout(const FileReader& file);
 // or the file no longer holds the rows.
 Picture ReadBmpRows(const FileReader& file, const BmpLayout& layout, int first, int count);
 
+// The same for a part of the picture: `columns` columns from `firstColumn` on, of `rows` rows
+// from `firstRow` on. Only those pixels' bytes are read.
+Picture ReadBmpPart(const FileReader& file, const BmpLayout& layout, int firstColumn, int columns,
+                    int firstRow, int rows);
+
 } // namespace ternak

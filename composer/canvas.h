@@ -18,6 +18,14 @@ struct RowRange {
     bool Empty() const { return bottom <= top; }
 };
 
+// Columns of a picture from `left` to `right` − 1, in coordinates that may lie beyond any picture.
+struct ColumnRange {
+    std::int64_t left = 0;
+    std::int64_t right = 0;
+
+    bool Empty() const { return right <= left; }
+};
+
 // The few drawing operations the reminder box needs, on one picture in one font. Coordinates are
 // the picture's pixels; what falls outside the picture is not drawn.
 class Canvas {
@@ -40,6 +48,12 @@ public:
     virtual RowRange TextRows(int /*y*/, std::string_view /*line*/) {
         return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
     }
+
+    // The columns that Text(x, y, line, ...) may change: its cell, and as far as its glyphs reach
+    // beyond it to either side. A canvas that cannot tell gives every column.
+    virtual ColumnRange TextColumns(int /*x*/, std::string_view /*line*/) {
+        return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    }
 };
 
 // Where canvases come from: the system's text drawing (FreeType on Linux, GDI on Windows).
@@ -49,7 +63,8 @@ public:
 
     // A canvas drawing onto `picture` in `font`, its point size taken at `dotsPerInch`. The
     // picture outlives the canvas; everything drawn is in the picture once the canvas is gone.
-    // On a band of a picture the canvas draws as on the whole picture, within the band's rows.
+    // On a part of a picture the canvas draws as on the whole picture, within the part's rows and
+    // columns.
     virtual std::unique_ptr<Canvas> OpenCanvas(Picture& picture, const TextFont& font,
                                                double dotsPerInch) const = 0;
 };

@@ -10,9 +10,10 @@ namespace ternak {
 // readers ignore (32 bits). Rows run from the top down, Stride() bytes apart, each padded to a
 // multiple of 4 bytes. The memory is one large buffer of the picture's own.
 //
-// It may hold a band of a taller picture alone: rows FirstRow() to FirstRow() + Height() − 1 of a
-// picture FullHeight() rows high. Row(0) is then the band's first row; canvases take coordinates
-// in the whole picture and draw what falls within the band.
+// It may hold a part of a larger picture alone: rows FirstRow() to FirstRow() + Height() − 1 and
+// columns FirstColumn() to FirstColumn() + Width() − 1 of a picture FullWidth() × FullHeight()
+// pixels. Row(0) then starts with the part's first pixel; canvases take coordinates in the whole
+// picture and draw what falls within the part.
 class Picture {
 public:
     // No pixels.
@@ -22,6 +23,15 @@ public:
     Picture(int width, int height, int bitsPerPixel);
     // A band of `height` rows from `firstRow` on, of a picture `fullHeight` rows high.
     Picture(int width, int height, int bitsPerPixel, int firstRow, int fullHeight);
+    // Where a part lies in the whole picture.
+    struct Placement {
+        int firstColumn = 0;
+        int firstRow = 0;
+        int fullWidth = 0;
+        int fullHeight = 0;
+    };
+    // A part of `width` × `height` pixels of a larger picture.
+    Picture(int width, int height, int bitsPerPixel, Placement whole);
     Picture(Picture&& other) noexcept;
     Picture& operator=(Picture&& other) noexcept;
     Picture(const Picture&) = delete;
@@ -32,7 +42,9 @@ public:
     int Height() const { return height_; }
     int BitsPerPixel() const { return bitsPerPixel_; }
     std::ptrdiff_t Stride() const { return stride_; }
+    int FirstColumn() const { return firstColumn_; }
     int FirstRow() const { return firstRow_; }
+    int FullWidth() const { return fullWidth_; }
     int FullHeight() const { return fullHeight_; }
 
     std::uint8_t* Row(int y) { return bytes_ + y * stride_; }
@@ -44,7 +56,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     int bitsPerPixel_ = 24;
+    int firstColumn_ = 0;
     int firstRow_ = 0;
+    int fullWidth_ = 0;
     int fullHeight_ = 0;
     std::ptrdiff_t stride_ = 0;
     std::uint8_t* bytes_ = nullptr;

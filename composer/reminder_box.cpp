@@ -45,33 +45,44 @@ struct Frame {
 constexpr Frame ShadowFrame{10, 3};
 constexpr Frame BoxFrame{10, 0};
 
-void Draw(Canvas& canvas, const BoxGeometry& box, Frame frame, Color fill) {
+// The rectangle the frame makes around the box, in coordinates an int holds.
+BoxArea AreaOf(const BoxGeometry& box, Frame frame) {
     const int shift = frame.offset - frame.margin;
     const int grow = frame.offset + frame.margin;
-    canvas.Rectangle(Clamped(box.x + shift), Clamped(box.y + shift),
-                     Clamped(box.x + box.widest + grow), Clamped(box.y + box.height + grow), fill);
+    return {{Clamped(box.y + shift), Clamped(box.y + box.height + grow)},
+            {Clamped(box.x + shift), Clamped(box.x + box.widest + grow)}};
 }
 
-RowRange RowsOf(const BoxGeometry& box, Frame frame) {
-    return {Clamped(box.y + frame.offset - frame.margin),
-            Clamped(box.y + box.height + frame.offset + frame.margin)};
+void Draw(Canvas& canvas, const BoxArea& rectangle, Color fill) {
+    canvas.Rectangle(static_cast<int>(rectangle.columns.left), static_cast<int>(rectangle.rows.top),
+                     static_cast<int>(rectangle.columns.right),
+                     static_cast<int>(rectangle.rows.bottom), fill);
 }
 
-// Both ranges and the rows between them; an empty range adds nothing.
-RowRange Joined(RowRange a, RowRange b) {
+// Both ranges and what lies between them.
+RowRange Spanning(RowRange a, RowRange b) {
+    return {std::min(a.top, b.top), std::max(a.bottom, b.bottom)};
+}
+ColumnRange Spanning(ColumnRange a, ColumnRange b) {
+    return {std::min(a.left, b.left), std::max(a.right, b.right)};
+}
+
+// Both areas and what lies between them; an empty area, a rectangle that draws nothing, adds
+// nothing.
+BoxArea Joined(const BoxArea& a, const BoxArea& b) {
     if (a.Empty()) {
         return b;
     }
     if (b.Empty()) {
         return a;
     }
-    return {std::min(a.top, b.top), std::max(a.bottom, b.bottom)};
+    return {Spanning(a.rows, b.rows), Spanning(a.columns, b.columns)};
 }
 
 } // namespace
 
-RowRange ReminderBoxRows(const ReminderLines& lines, const BoxPlacement& placement,
-                         const Painter& painter, int pictureHeight) {
+BoxArea ReminderBoxArea(const ReminderLines& lines, const BoxPlacement& placement,
+                        const Painter& painter, int pictureWidth, int pictureHeight) {
     if (lines.LineCount() == 0) {
         return {};
     }
@@ -80,15 +91,18 @@ RowRange ReminderBoxRows(const ReminderLines& lines, const BoxPlacement& placeme
     const std::unique_ptr<Canvas> canvas =
         painter.OpenCanvas(scratch, placement.font, placement.dotsPerInch);
     const BoxGeometry box = Measure(*canvas, lines, placement);
-    RowRange rows = Joined(RowsOf(box, ShadowFrame), RowsOf(box, BoxFrame));
+    BoxArea area = Joined(AreaOf(box, ShadowFrame), AreaOf(box, BoxFrame));
     std::int64_t top = box.y;
     for (const std::string& line : lines.Lines()) {
-        rows = Joined(rows, canvas->TextRows(Clamped(top), line));
+        area = Joined(area, {canvas->TextRows(Clamped(top), line),
+                             canvas->TextColumns(Clamped(box.x), line)});
         top += box.pitch;
     }
-    rows = {std::max<std::int64_t>(rows.top, 0),
-            std::min<std::int64_t>(rows.bottom, pictureHeight)};
-    return rows.Empty() ? RowRange{} : rows;
+    area = {{std::max<std::int64_t>(area.rows.top, 0),
+             std::min<std::int64_t>(area.rows.bottom, pictureHeight)},
+            {std::max<std::int64_t>(area.columns.left, 0),
+             std::min<std::int64_t>(area.columns.right, pictureWidth)}};
+    return area.Empty() ? BoxArea{} : area;
 }
 
 void DrawReminderBox(Picture& picture, const ReminderLines& lines, const BoxPlacement& placement,
@@ -99,8 +113,8 @@ void DrawReminderBox(Picture& picture, const ReminderLines& lines, const BoxPlac
     const std::unique_ptr<Canvas> canvas =
         painter.OpenCanvas(picture, placement.font, placement.dotsPerInch);
     const BoxGeometry box = Measure(*canvas, lines, placement);
-    Draw(*canvas, box, ShadowFrame, ShadowColor);
-    Draw(*canvas, box, BoxFrame, placement.boxColor);
+    Draw(*canvas, AreaOf(box, ShadowFrame), ShadowColor);
+    Draw(*canvas, AreaOf(box, BoxFrame), placement.boxColor);
 
     std::int64_t top = box.y;
     for (const std::string& line : lines.Lines()) {

@@ -22,10 +22,18 @@ struct BoxPlacement {
 void DrawReminderBox(Picture& picture, const ReminderLines& lines, const BoxPlacement& placement,
                      const Painter& painter);
 
-// The rows of a picture `pictureHeight` rows high that DrawReminderBox may change, measured with
-// the painter without the picture: the box, its shadow and every line's text. Empty when nothing
-// is drawn within the picture.
-RowRange ReminderBoxRows(const ReminderLines& lines, const BoxPlacement& placement,
-                         const Painter& painter, int pictureHeight);
+// The part of a picture that DrawReminderBox may change.
+struct BoxArea {
+    RowRange rows;
+    ColumnRange columns;
+
+    bool Empty() const { return rows.Empty() || columns.Empty(); }
+};
+
+// The rows and columns of a picture `pictureWidth` × `pictureHeight` pixels that DrawReminderBox
+// may change, measured with the painter without the picture: the box, its shadow and every line's
+// text with whatever its glyphs reach. Empty when nothing is drawn within the picture.
+BoxArea ReminderBoxArea(const ReminderLines& lines, const BoxPlacement& placement,
+                        const Painter& painter, int pictureWidth, int pictureHeight);
 
 } // namespace ternak

@@ -71,22 +71,13 @@ public:
     }
 
     RowRange TextRows(int y, std::string_view line) override {
-        const GlyphRun run = ShapeLine(line, *fonts_);
-        const std::int64_t baseline = std::int64_t{y} + metrics_.ascent;
-        RowRange rows{y, std::int64_t{y} + metrics_.height};
-        const auto add = [&rows](const PixelArea& area) {
-            if (!area.Empty()) {
-                rows.top = std::min(rows.top, area.top);
-                rows.bottom = std::max(rows.bottom, area.bottom);
-            }
-        };
-        EachOutline(run, 0, [&](FT_Outline& outline, std::int64_t originX) {
-            add(OutlineArea(outline, originX, baseline));
-        });
-        for (const PixelArea& decoration : Decorations(0, WholeWidth(run.advance), baseline)) {
-            add(decoration);
-        }
-        return rows;
+        const PixelArea ink = InkArea(0, y, line);
+        return {ink.top, ink.bottom};
+    }
+
+    ColumnRange TextColumns(int x, std::string_view line) override {
+        const PixelArea ink = InkArea(x, 0, line);
+        return {ink.left, ink.right};
     }
 
 private:
@@ -102,6 +93,28 @@ private:
             FT_Outline_Translate(outline, 0, static_cast<FT_Pos>(placed.y));
             use(*outline, std::int64_t{x} * 64 + placed.x);
         }
+    }
+
+    // The pixels Text(x, y, line, ...) may change: its cell, and every pixel its glyphs touch
+    // beyond it.
+    PixelArea InkArea(int x, int y, std::string_view line) {
+        const GlyphRun run = ShapeLine(line, *fonts_);
+        const std::int64_t baseline = std::int64_t{y} + metrics_.ascent;
+        const std::int64_t right = x + std::int64_t{WholeWidth(run.advance)};
+        PixelArea ink{x, y, right, std::int64_t{y} + metrics_.height};
+        const auto add = [&ink](const PixelArea& area) {
+            if (!area.Empty()) {
+                ink = {std::min(ink.left, area.left), std::min(ink.top, area.top),
+                       std::max(ink.right, area.right), std::max(ink.bottom, area.bottom)};
+            }
+        };
+        EachOutline(run, x, [&](FT_Outline& outline, std::int64_t originX) {
+            add(OutlineArea(outline, originX, baseline));
+        });
+        for (const PixelArea& decoration : Decorations(x, right, baseline)) {
+            add(decoration);
+        }
+        return ink;
     }
 
     // The underline and the strike-out line from `left` to `right` − 1, as the font has them.

@@ -82,7 +82,7 @@ public:
             // GDI takes coordinates of 27 bits at most. An edge beyond the picture's first row
             // or column outside it draws nothing inside, wherever it lies.
             ::Rectangle(dc_.get(), std::max(x1, -1), std::max(y1, -1),
-                        std::min(x2, picture_.Width() + 1),
+                        std::min(x2, picture_.FullWidth() + 1),
                         std::min(y2, picture_.FullHeight() + 1));
             SelectObject(dc_.get(), previous);
         });
@@ -100,10 +100,14 @@ public:
         });
     }
 
-    // Exactly the rows Text copies back into the picture.
+    // Exactly the rows and columns Text copies back into the picture.
     RowRange TextRows(int y, std::string_view) override {
         const std::int64_t cell = metrics_.tmHeight;
         return {y - cell, y + 2 * cell};
+    }
+    ColumnRange TextColumns(int x, std::string_view line) override {
+        const std::int64_t cell = metrics_.tmHeight;
+        return {x - cell, x + std::int64_t{Extent(WideFromUtf8(line)).cx} + cell};
     }
 
 private:
@@ -115,12 +119,12 @@ private:
 
     // Runs `draw` on a copy of the part of the picture that `area` covers, in picture
     // coordinates, and puts the result into the picture. Nothing runs when the area lies
-    // outside the picture, or outside the band of it that the canvas holds.
+    // outside the picture, or outside the part of it that the canvas holds.
     template <class Draw>
     void DrawWithin(Area area, Draw draw) {
-        area.left = std::max<std::int64_t>(area.left, 0);
+        area.left = std::max<std::int64_t>(area.left, picture_.FirstColumn());
         area.top = std::max<std::int64_t>(area.top, picture_.FirstRow());
-        area.right = std::min<std::int64_t>(area.right, picture_.Width());
+        area.right = std::min<std::int64_t>(area.right, picture_.FirstColumn() + picture_.Width());
         area.bottom = std::min<std::int64_t>(area.bottom, picture_.FirstRow() + picture_.Height());
         if (area.left >= area.right || area.top >= area.bottom) {
             return;
@@ -166,8 +170,8 @@ private:
         const std::size_t surfaceStride = (surfaceWidth_ * pixelBytes + 3) / 4 * 4;
         const std::size_t rowBytes = width * pixelBytes;
         for (int row = 0; row < height; ++row) {
-            std::uint8_t* inPicture =
-                picture_.Row(top - picture_.FirstRow() + row) + left * pixelBytes;
+            std::uint8_t* inPicture = picture_.Row(top - picture_.FirstRow() + row) +
+                                      (left - picture_.FirstColumn()) * pixelBytes;
             std::uint8_t* onSurface = surfaceBits_ + row * surfaceStride;
             if (intoPicture) {
                 std::memcpy(inPicture, onSurface, rowBytes);

@@ -20,15 +20,17 @@ std::int64_t CeilPixels(std::int64_t fixed) {
 PixelArea InPicture(const Picture& picture, PixelArea area) {
     area.left = std::max<std::int64_t>(area.left, 0);
     area.top = std::max<std::int64_t>(area.top, 0);
-    area.right = std::min<std::int64_t>(area.right, picture.Width());
+    area.right = std::min<std::int64_t>(area.right, picture.FullWidth());
     area.bottom = std::min<std::int64_t>(area.bottom, picture.FullHeight());
     return area;
 }
 
-// The part of the area in the rows the picture holds.
+// The part of the area in the rows and columns the picture holds.
 PixelArea InBand(const Picture& picture, PixelArea area) {
     area = InPicture(picture, area);
+    area.left = std::max<std::int64_t>(area.left, picture.FirstColumn());
     area.top = std::max<std::int64_t>(area.top, picture.FirstRow());
+    area.right = std::min<std::int64_t>(area.right, picture.FirstColumn() + picture.Width());
     area.bottom = std::min<std::int64_t>(area.bottom, picture.FirstRow() + picture.Height());
     return area;
 }
@@ -43,7 +45,8 @@ Channels ChannelsOf(Color color) {
 }
 
 std::uint8_t* PixelAt(Picture& picture, std::int64_t x, std::int64_t y) {
-    return picture.Row(static_cast<int>(y - picture.FirstRow())) + x * (picture.BitsPerPixel() / 8);
+    return picture.Row(static_cast<int>(y - picture.FirstRow())) +
+           (x - picture.FirstColumn()) * (picture.BitsPerPixel() / 8);
 }
 
 // The spans FreeType's rasteriser gives for one part of an outline: rows counted up from the
@@ -113,7 +116,7 @@ void FillArea(Picture& picture, PixelArea area, Color color) {
 void FillOutline(Picture& picture, FT_Library library, FT_Outline& outline, std::int64_t originX,
                  std::int64_t baseline, Color color) {
     const PixelArea box = OutlineArea(outline, originX, baseline);
-    const PixelArea drawable = InBand(picture, {0, 0, picture.Width(), picture.FullHeight()});
+    const PixelArea drawable = InBand(picture, {0, 0, picture.FullWidth(), picture.FullHeight()});
     if (InBand(picture, box).Empty()) {
         return;
     }

@@ -24,12 +24,12 @@ struct PixelArea {
 // pixel it covers in part.
 PixelArea OutlineArea(const FT_Outline& outline, std::int64_t originX, std::int64_t baseline);
 
-// Paints the part of the area that lies in the picture, or in the band of it the picture holds,
+// Paints the part of the area that lies in the picture, or in the part of it the picture holds,
 // one colour (0x00BBGGRR).
 void FillArea(Picture& picture, PixelArea area, Color color);
 
 // Paints an outline placed as for OutlineArea, anti-aliased: each pixel takes as much of the
-// colour as the outline covers of it. What lies outside the picture, or its band, is left out.
+// colour as the outline covers of it. What lies outside the picture, or its part, is left out.
 void FillOutline(Picture& picture, FT_Library library, FT_Outline& outline, std::int64_t originX,
                  std::int64_t baseline, Color color);
 

@@ -202,6 +202,13 @@ TEST_P(CopiedWallpaperBytes, AreThoseOfTheWholeUpdate) {
     bold.font.bold = true;
     bold.font.italic = true;
     BoxPlacement pixels = PlacedAt(5, 30, -9); // a negative size counts pixels: lines go up
+    // Slanted hooks reach beyond their line's ends, here beyond the box too.
+    const auto italic = [](int x) {
+        BoxPlacement placement = PlacedAt(x, 14, -16);
+        placement.font.name = "DejaVu Serif";
+        placement.font.italic = true;
+        return placement;
+    };
     const Box boxes[] = {
         {"two lines inside", {"● Оплата", "  интернета"}, PlacedAt(12, 14, 6)},
         {"no lines", {}, PlacedAt(12, 14, 6)},
@@ -210,6 +217,13 @@ TEST_P(CopiedWallpaperBytes, AreThoseOfTheWholeUpdate) {
         {"below the picture", {"● a"}, PlacedAt(3, 200, 6)},
         {"above the picture", {"● a"}, PlacedAt(3, -60, 6)},
         {"right of the picture", {"● a"}, PlacedAt(500, 10, 6)},
+        {"left of the picture", {"● a"}, PlacedAt(-300, 10, 6)},
+        {"over the left edge", {"● a", "● b"}, PlacedAt(-6, 10, 6)},
+        {"over the right edge", {"● Оплата", "● b"}, PlacedAt(40, 10, 6)},
+        {"the shadow alone in the picture", {"● a"}, PlacedAt(-30, 10, 6)},
+        {"italic overhang at both ends", {"ƒff"}, italic(20)},
+        {"italic overhang over the left edge", {"ƒff"}, italic(1)},
+        {"italic overhang over the right edge", {"ƒff"}, italic(45)},
         {"font size 0: the text taller than the box", {"● a", "● b"}, PlacedAt(10, 20, 0)},
         {"bold italic", {"● Жирный курсив"}, bold},
         {"a pixel size", {"● a", "● b"}, pixels},

@@ -64,6 +64,36 @@ TEST(Picture, RefusesWhatNoPictureCanBe) {
     }
 }
 
+// A part of a picture lies wholly within it.
+TEST(Picture, APartLiesWithinTheWholePicture) {
+    const Picture part(3, 2, 24, {5, 7, 8, 9});
+    EXPECT_EQ(part.Width(), 3);
+    EXPECT_EQ(part.Stride(), 12);
+    EXPECT_EQ(part.FirstColumn(), 5);
+    EXPECT_EQ(part.FirstRow(), 7);
+    EXPECT_EQ(part.FullWidth(), 8);
+    EXPECT_EQ(part.FullHeight(), 9);
+    struct Case {
+        Picture::Placement whole;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{{6, 7, 8, 9}, "Columns 6 to 8 are no part of 8 columns"},
+             Case{{-1, 0, 8, 9}, "Columns -1 to 1 are no part of 8 columns"},
+             Case{{INT_MAX, 0, INT_MIN, 9},
+                  "Columns 2147483647 to 2147483649 are no part of "
+                  "-2147483648 columns"},
+             Case{{0, 8, 8, 9}, "Rows 8 to 9 are no band of 9 rows"},
+         }) {
+        try {
+            Picture(3, 2, 24, c.whole);
+            ADD_FAILURE() << "no Error for " << c.message;
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
 TEST(Picture, RefusesMemoryThatIsNotThere) {
     // 9 PB, beyond any address space.
     try {

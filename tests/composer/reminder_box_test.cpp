@@ -254,6 +254,8 @@ struct BoxCase {
     std::vector<std::string> lines;
     int x, y, size;
     Color fontColor = DefaultColor;
+    const char* fontName = "";
+    bool italic = false;
 };
 
 void PrintTo(const BoxCase& c, std::ostream* out) {
@@ -390,13 +392,13 @@ std::string StackedMarks() {
     return text;
 }
 
-class MeasuredRows : public PainterTest,
+class MeasuredArea : public PainterTest,
                      public ::testing::WithParamInterface<std::tuple<BoxCase, int>> {};
 
-// The rows ReminderBoxRows gives hold every pixel the box changes; and a band of the picture,
-// drawn on alone, gets the pixels the whole picture gets in its rows, wherever its edges cut the
+// The rows and columns ReminderBoxArea gives hold every pixel the box changes; and a part of the
+// picture, drawn on alone, gets the pixels the whole picture gets there, wherever its edges cut the
 // box.
-TEST_P(MeasuredRows, HoldAllTheBoxChangesAndABandDrawsAsTheWhole) {
+TEST_P(MeasuredArea, HoldsAllTheBoxChangesAndAPartDrawsAsTheWhole) {
     const auto& [c, bits] = GetParam();
     ReminderLines lines;
     for (const std::string& line : c.lines) {
@@ -407,36 +409,62 @@ TEST_P(MeasuredRows, HoldAllTheBoxChangesAndABandDrawsAsTheWhole) {
     placement.y = c.y;
     placement.boxColor = BoxColor;
     placement.font = FontOf(c.size, c.fontColor);
+    placement.font.name = c.fontName;
+    placement.font.italic = c.italic;
     Picture whole = PlainPicture(PictureWidth, PictureHeight, bits, White);
     DrawReminderBox(whole, lines, placement, *painter_);
 
-    const RowRange rows = ReminderBoxRows(lines, placement, *painter_, PictureHeight);
-    EXPECT_GE(rows.top, 0);
-    EXPECT_LE(rows.bottom, PictureHeight);
+    const BoxArea area = ReminderBoxArea(lines, placement, *painter_, PictureWidth, PictureHeight);
+    EXPECT_GE(area.rows.top, 0);
+    EXPECT_LE(area.rows.bottom, PictureHeight);
+    EXPECT_GE(area.columns.left, 0);
+    EXPECT_LE(area.columns.right, PictureWidth);
     for (int y = 0; y < PictureHeight; ++y) {
         for (int x = 0; x < PictureWidth; ++x) {
             if (PixelAt(whole, x, y) != White) {
-                ASSERT_TRUE(y >= rows.top && y < rows.bottom)
-                    << "changed at " << x << ", " << y << ", outside rows " << rows.top << " to "
-                    << rows.bottom;
+                ASSERT_TRUE(y >= area.rows.top && y < area.rows.bottom && x >= area.columns.left &&
+                            x < area.columns.right)
+                    << "changed at " << x << ", " << y << ", outside rows " << area.rows.top
+                    << " to " << area.rows.bottom << ", columns " << area.columns.left << " to "
+                    << area.columns.right;
             }
         }
     }
 
+    struct Part {
+        int left, top, right, bottom;
+    };
     const int middle = (c.y + PictureHeight) / 2;
-    for (const auto& [top, bottom] :
-         {std::pair{0, PictureHeight}, std::pair{0, 7}, std::pair{c.y - 3, c.y + 9},
-          std::pair{middle, middle + 1}, std::pair{PictureHeight - 5, PictureHeight}}) {
-        if (top < 0 || bottom > PictureHeight || top >= bottom) {
+    const int center = (c.x + PictureWidth) / 2;
+    const Part parts[] = {
+        {0, 0, PictureWidth, PictureHeight},
+        {0, 0, PictureWidth, 7},
+        {0, c.y - 3, PictureWidth, c.y + 9},
+        {0, middle, PictureWidth, middle + 1},
+        {0, PictureHeight - 5, PictureWidth, PictureHeight},
+        {0, 0, 6, PictureHeight},
+        {c.x - 4, c.y - 3, c.x + 9, c.y + 9},
+        {center, 0, center + 1, PictureHeight},
+        {PictureWidth - 5, 0, PictureWidth, PictureHeight},
+        {static_cast<int>(area.columns.left), static_cast<int>(area.rows.top),
+         static_cast<int>(area.columns.right), static_cast<int>(area.rows.bottom)},
+    };
+    for (const Part& part : parts) {
+        if (part.left < 0 || part.top < 0 || part.right > PictureWidth ||
+            part.bottom > PictureHeight || part.left >= part.right || part.top >= part.bottom) {
             continue;
         }
-        SCOPED_TRACE(::testing::Message() << "rows " << top << " to " << bottom);
-        Picture band(PictureWidth, bottom - top, bits, top, PictureHeight);
-        testing::Fill(band, White);
-        DrawReminderBox(band, lines, placement, *painter_);
-        const auto rowBytes = static_cast<std::size_t>(PictureWidth * bits / 8);
-        for (int y = top; y < bottom; ++y) {
-            ASSERT_TRUE(std::equal(band.Row(y - top), band.Row(y - top) + rowBytes, whole.Row(y)))
+        SCOPED_TRACE(::testing::Message() << "columns " << part.left << " to " << part.right
+                                          << ", rows " << part.top << " to " << part.bottom);
+        Picture drawn(part.right - part.left, part.bottom - part.top, bits,
+                      {part.left, part.top, PictureWidth, PictureHeight});
+        testing::Fill(drawn, White);
+        DrawReminderBox(drawn, lines, placement, *painter_);
+        const auto pixelBytes = static_cast<std::ptrdiff_t>(bits / 8);
+        const auto rowBytes = static_cast<std::size_t>(drawn.Width() * pixelBytes);
+        for (int y = part.top; y < part.bottom; ++y) {
+            const std::uint8_t* inWhole = whole.Row(y) + part.left * pixelBytes;
+            ASSERT_TRUE(std::equal(inWhole, inWhole + rowBytes, drawn.Row(y - part.top)))
                 << "row " << y << " differs";
         }
     }
@@ -451,10 +479,17 @@ std::vector<BoxCase> MeasuredCases() {
                      80,
                      -20});
     cases.push_back({"far below the picture", {"● a"}, 100, 5000, 14});
+    // Slanted hooks reach beyond the line's ends: with no box, its columns are theirs alone.
+    const auto italic = [](const char* what, int x, int y, int size) {
+        return BoxCase{what, {"ƒff", "ƒ"}, x, y, size, DefaultColor, "DejaVu Serif", true};
+    };
+    cases.push_back(italic("italic overhang at both ends, no box", 150, 60, -40));
+    cases.push_back(italic("italic overhang over the left edge", 2, 40, 30));
+    cases.push_back(italic("italic overhang over the right edge", 355, 40, 30));
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(ReminderBoxRows, MeasuredRows,
+INSTANTIATE_TEST_SUITE_P(ReminderBoxArea, MeasuredArea,
                          ::testing::Combine(::testing::ValuesIn(MeasuredCases()),
                                             ::testing::Values(24, 32)));
 
