@@ -35,7 +35,11 @@ void* AllocateLargeBuffer(std::size_t size) {
         munmap(reinterpret_cast<void*>(end), start + mapped - end);
     }
     void* buffer = reinterpret_cast<void*>(aligned);
-    madvise(buffer, length, MADV_HUGEPAGE);
+    // A buffer smaller than a large page, such as the part of a picture an update draws on, would
+    // fill one and pay for all of it.
+    if (size >= LargePage) {
+        madvise(buffer, length, MADV_HUGEPAGE);
+    }
     return buffer;
 }
 
