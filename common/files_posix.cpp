@@ -362,7 +362,8 @@ public:
         : ContentPatcher(contentSize), fd_(fd), copy_(copy) {}
 
 private:
-    // A patch comes as a piece or two per row drawn on: one call each, at its place.
+    // A picture's patch is a piece per row drawn on, each a few hundred bytes: one call each, at
+    // its place, with no seek between.
     void Write(std::uint64_t offset, std::span<const std::string_view> pieces) override {
         copy_.Finish();
         for (std::string_view piece : pieces) {
