@@ -122,6 +122,13 @@ TEST(Picture, MovingHandsTheRowsOverAndLeavesNoPixels) {
     EXPECT_EQ(third.BitsPerPixel(), 24);
     EXPECT_EQ(third.Row(1)[0], 42);
     EXPECT_EQ(second.Width(), 0);
+
+    Picture part(2, 2, 24, {3, 4, 9, 8});
+    third = std::move(part);
+    EXPECT_EQ(third.FirstColumn(), 3);
+    EXPECT_EQ(third.FullWidth(), 9);
+    EXPECT_EQ(part.FirstColumn(), 0);
+    EXPECT_EQ(part.FullWidth(), 0);
 }
 
 } // namespace
