@@ -1,6 +1,7 @@
 // One update's picture work on a 4K wallpaper, against reading and writing the same bytes: the
-// picture loaded whole, drawn on and saved, and the file copied by the system but for the rows of
-// the box, which alone are read, drawn and written, as an update does it. Build and run:
+// picture loaded whole, drawn on and saved, and the file copied by the system but for the pixels
+// the box may change, which alone are read, drawn and written, as an update does it. Build and
+// run:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERNAK_BUILD_BENCHMARKS=ON
 //   cmake --build build-bench -j2 && build-bench/bin/update_bench
 
