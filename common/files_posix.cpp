@@ -211,8 +211,8 @@ std::optional<TempFile> CreateTemp(const Target& target, const FileError& create
 // name, which the next write of the file removes. False, with nothing changed, where the file
 // system or the kernel cannot exchange: a plain rename then does the same.
 bool Swap(const fs::path& tempPath, const Target& target) {
-    if (!target.exists || renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.path.c_str(),
-                                    RENAME_EXCHANGE) != 0) {
+    if (!target.exists ||
+        renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.path.c_str(), RENAME_EXCHANGE) != 0) {
         return false;
     }
     unlink(tempPath.c_str());
