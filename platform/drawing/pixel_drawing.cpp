@@ -26,7 +26,7 @@ PixelArea InPicture(const Picture& picture, PixelArea area) {
 }
 
 // The part of the area in the rows and columns the picture holds.
-PixelArea InBand(const Picture& picture, PixelArea area) {
+PixelArea InPart(const Picture& picture, PixelArea area) {
     area = InPicture(picture, area);
     area.left = std::max<std::int64_t>(area.left, picture.FirstColumn());
     area.top = std::max<std::int64_t>(area.top, picture.FirstRow());
@@ -97,7 +97,7 @@ PixelArea OutlineArea(const FT_Outline& outline, std::int64_t originX, std::int6
 }
 
 void FillArea(Picture& picture, PixelArea area, Color color) {
-    area = InBand(picture, area);
+    area = InPart(picture, area);
     if (area.Empty()) {
         return;
     }
@@ -116,12 +116,12 @@ void FillArea(Picture& picture, PixelArea area, Color color) {
 void FillOutline(Picture& picture, FT_Library library, FT_Outline& outline, std::int64_t originX,
                  std::int64_t baseline, Color color) {
     const PixelArea box = OutlineArea(outline, originX, baseline);
-    const PixelArea drawable = InBand(picture, {0, 0, picture.FullWidth(), picture.FullHeight()});
-    if (InBand(picture, box).Empty()) {
+    const PixelArea drawable = InPart(picture, {0, 0, picture.FullWidth(), picture.FullHeight()});
+    if (InPart(picture, box).Empty()) {
         return;
     }
     // The rasteriser's sums come out a shade different where it is clipped elsewhere: an outline
-    // is rendered whole, so that a band, or a picture of any size, gets the pixels the whole
+    // is rendered whole, so that a part, or a picture of any size, gets the pixels the whole
     // picture gets. Only one larger than any letter of a reminder is clipped to the picture,
     // which saves rendering what no one sees.
     const bool whole =
