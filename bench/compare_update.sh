@@ -24,19 +24,7 @@ convert=/usr/bin/convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Microseconds one run of a command takes.
-run_us() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000))
-}
-
-# Milliseconds of the median of the times given in microseconds.
-median_ms() {
-    printf '%s\n' "$@" | sort -n | sed -n "$(($# / 2 + 1))p" | awk '{printf "%.1f", $1 / 1000}'
-}
+source bench/timing.sh
 
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'

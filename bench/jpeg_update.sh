@@ -22,18 +22,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Microseconds one run of a command takes.
-run_us() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000))
-}
-
-median_ms() {
-    printf '%s\n' "$@" | sort -n | sed -n "$(($# / 2 + 1))p" | awk '{printf "%.1f", $1 / 1000}'
-}
+source bench/timing.sh
 
 # A photograph's worth of detail: a fractal plasma, as a camera's JPEG at quality 90.
 convert -size 3840x2160 -seed 7 plasma:fractal -blur 0x1 -quality 90 "$work/wall.jpg"

@@ -19,12 +19,7 @@ export DBUS_SESSION_BUS_ADDRESS
 cleanup_steps+=("kill $bus_pid")
 
 folder=$scratch/folder
-mkdir -p "$folder"
-"$(dirname "$0")/../../scripts/solid_bmp.sh" "$folder/wall.bmp" 32 20
-crlf "[Настройки]" "Имя файла=$folder/wall.bmp" "Размер шрифта=10" "Текст отступ справа=2" \
-    "Текст отступ сверху=2" "Имя исправленной картинки=$folder/out.bmp" \
-    "Максимальная длинна строки=20" "Автоматичекое выполнение=0" >"$folder/ternak.ini"
-crlf 'День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно' >"$folder/ternak.dat"
+update_folder "$folder"
 
 # LXQt's session starts the desktop so.
 settings=$XDG_CONFIG_HOME/pcmanfm-qt/lxqt/settings.conf

@@ -24,6 +24,17 @@ crlf() {
     printf '%s\r\n' "$@"
 }
 
+# update_folder FOLDER: a 32×20 wallpaper, settings that draw on it and no events: a folder whose
+# update gives the desktop a picture.
+update_folder() {
+    mkdir -p "$1"
+    "$(dirname "${BASH_SOURCE[0]}")/../../scripts/solid_bmp.sh" "$1/wall.bmp" 32 20
+    crlf "[Настройки]" "Имя файла=$1/wall.bmp" "Размер шрифта=10" "Текст отступ справа=2" \
+        "Текст отступ сверху=2" "Имя исправленной картинки=$1/out.bmp" \
+        "Максимальная длинна строки=20" "Автоматичекое выполнение=0" >"$1/ternak.ini"
+    crlf 'День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно' >"$1/ternak.dat"
+}
+
 # Every file under the folder with its checksum, so that a file written or changed shows. The
 # empty lock file that a command which may write the files makes once holds no data.
 fingerprint() {

@@ -14,16 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string Header = R"--(День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно)--";
-
-std::string Events(std::initializer_list<std::string> rows) {
-    std::string text = Header + "\r\n";
-    for (const std::string& row : rows) {
-        text += row + "\r\n";
-    }
-    return text;
-}
-
 const std::string OwnRow = "20;3;2025;0;Своё;20.03.2025;Да";
 const std::string ImportedRow = "1;4;2025;0;Отпуск;01.04.2025;Да";
 const std::string OtherRow = "25;3;2025;0;Чужое;25.03.2025;Да";

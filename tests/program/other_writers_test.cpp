@@ -10,16 +10,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string Header = R"--(День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно)--";
-
-std::string Events(std::initializer_list<std::string> rows) {
-    std::string text = Header + "\r\n";
-    for (const std::string& row : rows) {
-        text += row + "\r\n";
-    }
-    return text;
-}
-
 const std::string OwnEvents = Events({";;;0;Своё;20.03.2025;Да"});
 const std::string OtherEvents = Events({";;;0;Своё;20.03.2025;Да", ";;;0;Чужое;25.03.2025;Да"});
 

@@ -22,6 +22,12 @@ inline std::string Crlf(std::initializer_list<std::string> lines) {
     return text;
 }
 
+// An event file's text: the header and then the rows.
+inline std::string Events(std::initializer_list<std::string> rows) {
+    return Crlf({R"--(День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно)--"}) +
+           Crlf(rows);
+}
+
 // The program with its files in a folder of its own, on 15 March 2025, on a recording screen.
 class ProgramTest : public ::testing::Test {
 protected:

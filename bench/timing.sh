@@ -1,0 +1,15 @@
+# Shared by the benchmark scripts that time whole commands, each once per round.
+
+# Microseconds one run of a command takes.
+run_us() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000))
+}
+
+# Milliseconds of the median of the times given in microseconds.
+median_ms() {
+    printf '%s\n' "$@" | sort -n | sed -n "$(($# / 2 + 1))p" | awk '{printf "%.1f", $1 / 1000}'
+}
