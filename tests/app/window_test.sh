@@ -101,6 +101,22 @@ keys() {
 focused_window() {
     [[ $(xdotool getwindowfocus) == "$1" ]]
 }
+# show_started_window WHAT LOG: the folder's ternak started, gone to the notification area, and
+# shown with the focus by a second start; sets pid and window. Status 1, failed as WHAT, if not.
+show_started_window() {
+    LC_ALL=ru_RU.UTF-8 "$folder/ternak" >"$scratch/$2" 2>&1 &
+    pid=$!
+    cleanup_steps+=("kill $pid 2>/dev/null")
+    wait_for 20 icon_of_program || { fail "$1: no icon in the notification area"; return 1; }
+    wait_for 10 bash -c "! xdotool search --onlyvisible --name '$title'" ||
+        fail "$1: the window did not hide"
+    # A second start shows the running window.
+    LC_ALL=ru_RU.UTF-8 "$folder/ternak"
+    wait_for 10 xdotool search --onlyvisible --name "$title" ||
+        { fail "$1: a second start did not show the window"; return 1; }
+    window=$(xdotool search --onlyvisible --name "$title" | head -n 1)
+    wait_for 10 focused_window "$window" || { fail "$1: the window has no focus"; return 1; }
+}
 keyboard_only() {
     local folder=$scratch/keys window
     kill "$tray_pid"
@@ -115,18 +131,7 @@ keyboard_only() {
         "Максимальная длинна строки=30" >"$folder/ternak.ini"
     crlf 'День;Месяц;Год;"за ...(дн)";Название;"Следующая дата";Активно' \
         "10;5;2031;0;Первое;10.05.2031;Да" >"$folder/ternak.dat"
-    LC_ALL=ru_RU.UTF-8 "$folder/ternak" >"$scratch/keys.log" 2>&1 &
-    pid=$!
-    cleanup_steps+=("kill $pid 2>/dev/null")
-    wait_for 20 icon_of_program || { fail "keyboard: no icon in the notification area"; return; }
-    wait_for 10 bash -c "! xdotool search --onlyvisible --name '$title'" ||
-        fail "keyboard: the window did not hide"
-    # A second start shows the running window.
-    LC_ALL=ru_RU.UTF-8 "$folder/ternak"
-    wait_for 10 xdotool search --onlyvisible --name "$title" ||
-        { fail "keyboard: a second start did not show the window"; return; }
-    window=$(xdotool search --onlyvisible --name "$title" | head -n 1)
-    wait_for 10 focused_window "$window" || { fail "keyboard: the window has no focus"; return; }
+    show_started_window keyboard keys.log || return
 
     # Below the last row a new one; day, month, year, lead and name, Tab between them; Return.
     # The event is put before the first one, and the current cell goes with it. The names are
@@ -191,17 +196,7 @@ calendars() {
         BEGIN:VEVENT UID:2 "DTSTART;VALUE=DATE:20310505" RRULE:FREQ=WEEKLY SUMMARY:Weekly END:VEVENT \
         BEGIN:VEVENT UID:3 "DTSTART;VALUE=DATE:20310510" SUMMARY:Первое END:VEVENT \
         END:VCALENDAR >"$folder/import.ics"
-    LC_ALL=ru_RU.UTF-8 "$folder/ternak" >"$scratch/calendars.log" 2>&1 &
-    pid=$!
-    cleanup_steps+=("kill $pid 2>/dev/null")
-    wait_for 20 icon_of_program || { fail "calendars: no icon in the notification area"; return; }
-    wait_for 10 bash -c "! xdotool search --onlyvisible --name '$title'" ||
-        fail "calendars: the window did not hide"
-    LC_ALL=ru_RU.UTF-8 "$folder/ternak"
-    wait_for 10 xdotool search --onlyvisible --name "$title" ||
-        { fail "calendars: a second start did not show the window"; return; }
-    window=$(xdotool search --onlyvisible --name "$title" | head -n 1)
-    wait_for 10 focused_window "$window" || { fail "calendars: the window has no focus"; return; }
+    show_started_window calendars calendars.log || return
 
     # Up from the menu's top goes round to its last items: the export, then the import.
     keys ctrl+Home Menu Up Up Return
