@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One desktop update (ternak-cli update --no-install) on 4K and 8K wallpapers, timed side by side
-# with cp of the same file and with ImageMagick drawing the same box and text.
+# with cp of the same file and with ImageMagick drawing the same box and text; with the update's
+# peak memory (the maximum resident set) beside.
 #
 #   ./bench/compare_update.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR]
 #
@@ -30,8 +31,12 @@ ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
 
+megabytes() {
+    awk -v kb="$1" 'BEGIN { printf "%.1f", kb / 1024 }'
+}
+
 row() {
-    printf '%-10s %10s %8s %12s %14s %16s' "$@"
+    printf '%-10s %10s %8s %12s %14s %16s %10s' "$@"
 }
 
 compare() {
@@ -70,12 +75,14 @@ compare() {
     done <"$folder/lines"
     magick+=(-type TrueColor "BMP3:$folder/magick.bmp")
 
-    local t_ternak=() t_cp=() t_magick=() t_baseline=()
+    local t_ternak=() t_cp=() t_magick=() t_baseline=() kb_ternak=() kb_baseline=()
     for ((i = 0; i < runs; i++)); do
         t_ternak+=("$(run_us "${ternak[@]}")")
+        kb_ternak+=("$(peak_kb "${ternak[@]}")")
         t_cp+=("$(run_us cp "$folder/wall.bmp" "$folder/copy.bmp")")
         if [[ -n $baseline ]]; then
             t_baseline+=("$(run_us "$baseline/bin/ternak-cli" "${update[@]}")")
+            kb_baseline+=("$(peak_kb "$baseline/bin/ternak-cli" "${update[@]}")")
         fi
         t_magick+=("$(run_us "${magick[@]}")")
     done
@@ -84,17 +91,18 @@ compare() {
     ms_cp=$(median_ms "${t_cp[@]}")
     ms_magick=$(median_ms "${t_magick[@]}")
     row "$size" "$ms_ternak" "$ms_cp" "$ms_magick" "$(ratio "$ms_ternak" "$ms_cp")" \
-        "$(ratio "$ms_magick" "$ms_ternak")"
+        "$(ratio "$ms_magick" "$ms_ternak")" "$(megabytes "$(median "${kb_ternak[@]}")")"
     if [[ -n $baseline ]]; then
         local ms_baseline
         ms_baseline=$(median_ms "${t_baseline[@]}")
-        printf ' %12s %16s' "$ms_baseline" "$(ratio "$ms_baseline" "$ms_cp")"
+        printf ' %12s %16s %12s' "$ms_baseline" "$(ratio "$ms_baseline" "$ms_cp")" \
+            "$(megabytes "$(median "${kb_baseline[@]}")")"
     fi
     printf '\n'
 }
 
-row wallpaper "ternak ms" "cp ms" "magick ms" "ternak / cp" "magick / ternak"
-[[ -z $baseline ]] || printf ' %12s %16s' "baseline ms" "baseline / cp"
+row wallpaper "ternak ms" "cp ms" "magick ms" "ternak / cp" "magick / ternak" "ternak MB"
+[[ -z $baseline ]] || printf ' %12s %16s %12s' "baseline ms" "baseline / cp" "baseline MB"
 printf '\n'
 compare 3840x2160
 compare 7680x4320

@@ -11,5 +11,16 @@ run_us() {
 
 # Milliseconds of the median of the times given in microseconds.
 median_ms() {
-    printf '%s\n' "$@" | sort -n | sed -n "$(($# / 2 + 1))p" | awk '{printf "%.1f", $1 / 1000}'
+    median "$@" | awk '{printf "%.1f", $1 / 1000}'
+}
+
+# Kilobytes of the most memory one run of a command held resident (GNU time's maximum resident
+# set size).
+peak_kb() {
+    /usr/bin/time -f %M -o /dev/stdout "$@" 2>/dev/null | tail -n 1
+}
+
+# The median of the numbers given.
+median() {
+    printf '%s\n' "$@" | sort -n | sed -n "$(($# / 2 + 1))p"
 }

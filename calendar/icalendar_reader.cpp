@@ -292,7 +292,8 @@ int LeadDays(icalcomponent* event, const icaltimetype& start, Date startDay) {
 // of no matter to a row (an empty DESCRIPTION, LOCATION or CATEGORIES is common); one that held
 // the start or the dates the event repeats on would make it another event.
 bool LostProperty(icalcomponent* event, std::string_view name) {
-    const std::string mark = " " + std::string(name) + " property";
+    std::string mark = " ";
+    mark.append(name).append(" property");
     for (icalproperty* error = icalcomponent_get_first_property(event, ICAL_XLICERROR_PROPERTY);
          error != nullptr;
          error = icalcomponent_get_next_property(event, ICAL_XLICERROR_PROPERTY)) {

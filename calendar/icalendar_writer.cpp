@@ -48,7 +48,11 @@ public:
         std::snprintf(hex, sizeof hex, "%016llx",
                       static_cast<unsigned long long>(ContentHash(content)));
         const int seen = ++seen_[content];
-        return std::string(hex) + (seen > 1 ? "-" + std::to_string(seen) : "") + "@ternak";
+        std::string uid = hex;
+        if (seen > 1) {
+            uid.append("-").append(std::to_string(seen));
+        }
+        return uid.append("@ternak");
     }
 
 private:

@@ -4,8 +4,8 @@
 
 namespace ternak::cli {
 
-// import and export of calendars and address books. A build without libical (Windows) keeps
-// their names, which then say that they are not there.
+// import and export of calendars and address books, whose work (CalendarWork) is loaded when one
+// of them runs.
 std::span<const Command> CalendarCommands();
 
 } // namespace ternak::cli

@@ -39,7 +39,7 @@ case "${1:-}" in
     packages+=(imagemagick webp libavif-bin libheif-examples)
     ;;
 --package) packages+=(dpkg-dev file) ;;
---bench) packages+=(libbenchmark-dev imagemagick libjpeg-turbo-progs) ;; # djpeg: the JPEG yardstick
+--bench) packages+=(libbenchmark-dev imagemagick libjpeg-turbo-progs time) ;; # djpeg: the JPEG yardstick; time: peak memory
 esac
 
 missing=()

@@ -2,7 +2,8 @@
 # decoder_loading_test.sh CLI: `ternak-cli update` on a wallpaper of every format. The formats'
 # libraries are loaded only when a picture needs them: an update of a BMP wallpaper (the hourly
 # case) loads none of them, an update of a JPEG only libjpeg, and so on. The pictures are made by
-# the formats' own tools (ImageMagick, cwebp, avifenc, heif-enc).
+# the formats' own tools (ImageMagick, cwebp, avifenc, heif-enc). Likewise libical, which only
+# the calendar commands load.
 set -uo pipefail
 
 cli=$1
@@ -71,5 +72,18 @@ for entry in jpg:libjpeg.so png:libpng16.so gif:libgif.so tif:libtiff.so webp:li
     [[ ${loaded[*]} == "$expected" ]] ||
         fail "$extension update loaded '${loaded[*]}', not '$expected'"
 done
+
+# libical and the ICU libraries come with the calendar module, which an import loads.
+update_loading "$scratch/wall.bmp"
+! grep -qh "file=libical\.so" "$scratch"/ld.* || fail "a BMP update loaded libical"
+crlf BEGIN:VCARD VERSION:3.0 "FN:Иван Петров" BDAY:1985-03-08 END:VCARD >"$scratch/book.vcf"
+rm -f "$scratch"/ld.*
+LD_DEBUG=files LD_DEBUG_OUTPUT=$scratch/ld run --dir "$folder" import "$scratch/book.vcf"
+[[ $status == 0 && $out == "imported 1, skipped 0, already there 0" ]] ||
+    fail "import: status $status: $out $err"
+grep -qh "file=.*/ternak-calendars\.so .*dynamically loaded" "$scratch"/ld.* ||
+    fail "the import did not load the calendar module"
+grep -qh "file=libical\.so.*needed by .*/ternak-calendars\.so" "$scratch"/ld.* ||
+    fail "libical did not come with the calendar module"
 
 finish

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "cli/commands.h"
+
+#include <ostream>
+
+namespace ternak::cli {
+
+// What the calendar commands do. It needs libical, and libical the ICU libraries: on Linux it is
+// a module of its own, loaded when one of these commands runs, so that every other command (the
+// hourly update above all) starts without them.
+struct CalendarWork {
+    void (*import)(Session& session, const Arguments& args, std::ostream& out);
+    void (*exportTo)(Session& session, const Arguments& args, std::ostream& out);
+};
+
+// The module's one entry.
+extern "C" const CalendarWork* ternak_calendar_work();
+
+// The work, from the module (loaded by the first call) or linked into the program. Raises
+// std::runtime_error saying why when the module cannot be loaded.
+const CalendarWork& LoadCalendarWork();
+
+} // namespace ternak::cli
