@@ -39,7 +39,10 @@ case "${1:-}" in
     packages+=(imagemagick webp libavif-bin libheif-examples)
     ;;
 --package) packages+=(dpkg-dev file) ;;
---bench) packages+=(libbenchmark-dev imagemagick libjpeg-turbo-progs time) ;; # djpeg: the JPEG yardstick; time: peak memory
+--bench)
+    # djpeg: the JPEG yardstick; GNU time: the peak memory
+    packages+=(libbenchmark-dev imagemagick libjpeg-turbo-progs time)
+    ;;
 esac
 
 missing=()
