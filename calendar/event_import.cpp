@@ -72,9 +72,10 @@ std::string PartText(std::optional<int> part) {
     return part ? std::to_string(*part) : std::string();
 }
 
-// Appends the event as a row whose flag the normalisation fills in, and its next date too where
-// the table works it out; tells whether the row has a next date.
-bool AppendHeldEvent(EventTable& table, const CalendarEvent& event, const DateContext& context) {
+} // namespace
+
+bool AppendCalendarEvent(EventTable& table, const CalendarEvent& event,
+                         const DateContext& context) {
     const int row = table.RowCount();
     table.SetRowCount(row + 1);
     table.Cells(ColDay, row) = std::to_string(event.day);
@@ -100,8 +101,6 @@ bool AppendHeldEvent(EventTable& table, const CalendarEvent& event, const DateCo
     return true;
 }
 
-} // namespace
-
 ImportCount ImportEvents(EventTable& table, const CalendarReading& reading,
                          const DateContext& context) {
     ImportCount count{0, reading.skipped, 0};
@@ -111,7 +110,7 @@ ImportCount ImportEvents(EventTable& table, const CalendarReading& reading,
         EventKey key{event.name, event.day, event.month, event.year};
         if (there.contains(key)) {
             ++count.alreadyThere;
-        } else if (AppendHeldEvent(table, event, context)) {
+        } else if (AppendCalendarEvent(table, event, context)) {
             there.insert(std::move(key));
             ++count.imported;
         } else {

@@ -24,4 +24,9 @@ struct ImportCount {
 ImportCount ImportEvents(EventTable& table, const CalendarReading& reading,
                          const DateContext& context);
 
+// Appends the event as a row with its next date, left without a flag for the edit's end to fill
+// in. Tells whether it has a next date: a day no month has, or a one-time date no date has, is
+// not appended.
+bool AppendCalendarEvent(EventTable& table, const CalendarEvent& event, const DateContext& context);
+
 } // namespace ternak

@@ -3,9 +3,11 @@
 #include "calendar/capitals.h"
 #include "calendar/component_limits.h"
 #include "calendar/ical_handles.h"
+#include "calendar/icalendar_writer.h"
 #include "calendar/month_days.h"
 #include "calendar/windows_zones.h"
 #include "calendar/zone_files.h"
+#include "common/errors.h"
 #include "platform/system/today.h"
 
 #include <algorithm>
@@ -360,9 +362,14 @@ Outcome Skip(SkipReason reason, std::optional<Date> day = std::nullopt) {
     return Refusal{reason, day};
 }
 
+// Whether a closed or past event is a row's: so for the rows another ternak synced, which hold
+// what the table holds.
+enum class Holding { WhatIsAhead, EveryRow };
+
 // Only what the row needs makes an event unreadable: its start, its rule and its name.
-Outcome OutcomeOf(icalcomponent* event, Date today) {
-    if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED) {
+Outcome OutcomeOf(icalcomponent* event, Date today, Holding holding = Holding::WhatIsAhead) {
+    if (holding == Holding::WhatIsAhead &&
+        icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED) {
         return Skip(SkipReason::Cancelled);
     }
     if (LostProperty(event, "DTSTART")) {
@@ -390,7 +397,7 @@ Outcome OutcomeOf(icalcomponent* event, Date today) {
                          LeadDays(event, start, *startDay)};
     switch (row.repeat) {
     case Repeat::Once:
-        if (*startDay < today) {
+        if (*startDay < today && holding == Holding::WhatIsAhead) {
             return Skip(SkipReason::PastOneTime, startDay);
         }
         result.month = parts.month;
@@ -424,6 +431,30 @@ void ReadEvents(icalcomponent* calendar, Date today, CalendarReading& reading) {
     }
 }
 
+// The date another ternak wrote as the row's next date, if any that is a date.
+std::optional<Date> SyncedNextDate(icalcomponent* event) {
+    for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_X_PROPERTY);
+         property != nullptr; property = icalcomponent_get_next_property(event, ICAL_X_PROPERTY)) {
+        const char* name = icalproperty_get_x_name(property);
+        const char* value = icalproperty_get_x(property);
+        if (name == nullptr || value == nullptr || std::string_view(name) != NextDateProperty) {
+            continue;
+        }
+        const icaltimetype date = icaltime_from_string(value);
+        if (icaltime_is_null_time(date) || !date.is_date) {
+            return std::nullopt;
+        }
+        try {
+            return MakeDate(static_cast<std::uint16_t>(date.year),
+                            static_cast<std::uint16_t>(date.month),
+                            static_cast<std::uint16_t>(date.day));
+        } catch (const ConversionError&) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 // The text as libical reads it whole: its lines ended by LF, whether they were by CR LF, CR or
 // LF, and a NUL, which would end the text there, a blank.
 std::string AsLibicalText(std::string_view text) {
@@ -442,13 +473,42 @@ std::string AsLibicalText(std::string_view text) {
     return lines;
 }
 
-} // namespace
-
-CalendarReading ReadICalendar(std::string_view text, std::string_view path, Date today) {
+// The text's calendar (or calendars, under a root of their own); none for a text libical cannot
+// read. Raises as RequireBoundedComponents does.
+IcalComponent ParsedCalendar(std::string_view text, std::string_view path) {
     const std::string lines = AsLibicalText(text);
     RequireBoundedComponents(lines, path);
     FindZoneFiles();
-    const IcalComponent root(icalparser_parse_string(lines.c_str()));
+    return IcalComponent(icalparser_parse_string(lines.c_str()));
+}
+
+} // namespace
+
+EventObject ReadEventObject(std::string_view text, std::string_view path, Date today) {
+    const IcalComponent calendar = ParsedCalendar(text, path);
+    icalcomponent* event =
+        calendar == nullptr
+            ? nullptr
+            : icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
+    if (event == nullptr) {
+        return {"", SkippedEvent{"", SkipReason::NoStart, std::nullopt}};
+    }
+    const char* uid = icalcomponent_get_uid(event);
+    EventObject object{uid != nullptr ? uid : "", SkippedEvent{}};
+    const std::optional<Date> nextDate = SyncedNextDate(event);
+    Outcome outcome = OutcomeOf(event, today, nextDate ? Holding::EveryRow : Holding::WhatIsAhead);
+    if (CalendarEvent* taken = std::get_if<CalendarEvent>(&outcome)) {
+        object.content = ObjectRow{std::move(*taken), nextDate,
+                                   icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED};
+    } else {
+        const Refusal& refusal = std::get<Refusal>(outcome);
+        object.content = SkippedEvent{NameOf(event), refusal.reason, refusal.day};
+    }
+    return object;
+}
+
+CalendarReading ReadICalendar(std::string_view text, std::string_view path, Date today) {
+    const IcalComponent root = ParsedCalendar(text, path);
     CalendarReading reading;
     if (root == nullptr) {
         return reading;

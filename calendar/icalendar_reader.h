@@ -3,7 +3,10 @@
 #include "calendar/calendar_event.h"
 #include "events/dates.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 
 namespace ternak {
 
@@ -15,5 +18,25 @@ namespace ternak {
 // before `today`, events whose start, rule or name cannot be read and everything else a row cannot
 // hold are skipped, each with its reason. `path` only names the file in messages.
 CalendarReading ReadICalendar(std::string_view text, std::string_view path, Date today);
+
+// What a row takes from a calendar object of a collection.
+struct ObjectRow {
+    CalendarEvent event;
+    // The next date another ternak gave the row; none for another program's event.
+    std::optional<Date> nextDate;
+    bool closed = false;
+
+    friend bool operator==(const ObjectRow&, const ObjectRow&) = default;
+};
+
+struct EventObject {
+    std::string uid;
+    std::variant<ObjectRow, SkippedEvent> content;
+};
+
+// The first VEVENT of one calendar object, as a CalDAV collection keeps each event. A row another
+// ternak wrote (it has a next date of its own) is taken as it stands, closed or in the past; any
+// other event as ReadICalendar takes it. A text without a VEVENT is skipped as having no start.
+EventObject ReadEventObject(std::string_view text, std::string_view path, Date today);
 
 } // namespace ternak

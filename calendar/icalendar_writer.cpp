@@ -1,5 +1,6 @@
 #include "calendar/icalendar_writer.h"
 
+#include "calendar/event_uids.h"
 #include "calendar/ical_handles.h"
 #include "calendar/month_days.h"
 #include "events/integer_text.h"
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
-#include <map>
 #include <optional>
 
 namespace ternak {
@@ -25,39 +25,6 @@ icaltimetype DateValue(Date date) {
     value.day = parts.day;
     return value;
 }
-
-// 64 bits of FNV-1a: the same on every system and in every run.
-std::uint64_t ContentHash(std::string_view bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (const char c : bytes) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
-    }
-    return hash;
-}
-
-// The row's UID; rows alike in all four cells are told apart by their count.
-class UidMaker {
-public:
-    std::string operator()(const EventTable& table, int row) {
-        std::string content;
-        for (const EventColumn column : {ColDay, ColMonth, ColYear, ColName}) {
-            content += table.Cells(column, row);
-            content += '\x1f';
-        }
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx",
-                      static_cast<unsigned long long>(ContentHash(content)));
-        const int seen = ++seen_[content];
-        std::string uid = hex;
-        if (seen > 1) {
-            uid.append("-").append(std::to_string(seen));
-        }
-        return uid.append("@ternak");
-    }
-
-private:
-    std::map<std::string, int> seen_;
-};
 
 // A date part cell as its number, or the next date's part where the cell is empty.
 int PartOr(const std::string& cell, int fallback) {
@@ -183,24 +150,47 @@ icalcomponent* EventOfRow(const EventTable& table, int row, const DateContext& c
     return event;
 }
 
+IcalComponent NewCalendar() {
+    return IcalComponent(icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT,
+                                             icalproperty_new_version("2.0"),
+                                             icalproperty_new_prodid("-//ternak//ternak-cli//RU"),
+                                             icalproperty_new_calscale("GREGORIAN"), nullptr));
+}
+
+std::string TextOf(const IcalComponent& calendar) {
+    const IcalText text(icalcomponent_as_ical_string_r(calendar.get()));
+    return text.get();
+}
+
 } // namespace
 
 std::string ICalendarOfTable(const EventTable& table, const DateContext& context) {
     EventTable ordered = table;
     NormalizeEvents(ordered, context);
-    UidMaker uidOf;
-    const IcalComponent calendar(
-        icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
-                            icalproperty_new_prodid("-//ternak//ternak-cli//RU"),
-                            icalproperty_new_calscale("GREGORIAN"), nullptr));
+    EventUids uidOf;
+    const IcalComponent calendar = NewCalendar();
     for (int row = 1; row < ordered.RowCount(); ++row) {
         if (!ordered.Cells(ColName, row).empty()) {
             icalcomponent_add_component(calendar.get(),
                                         EventOfRow(ordered, row, context, uidOf(ordered, row)));
         }
     }
-    const IcalText text(icalcomponent_as_ical_string_r(calendar.get()));
-    return text.get();
+    return TextOf(calendar);
+}
+
+std::string CalendarObjectOfRow(const EventTable& table, int row, const DateContext& context,
+                                const std::string& uid) {
+    icalcomponent* event = EventOfRow(table, row, context, uid);
+    const DateParts next = SplitDate(ParseNextDateText(table.Cells(ColNextDate, row), context));
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d", int{next.year}, int{next.month},
+                  int{next.day});
+    icalproperty* nextDate = icalproperty_new_x(stamp);
+    icalproperty_set_x_name(nextDate, NextDateProperty);
+    icalcomponent_add_property(event, nextDate);
+    const IcalComponent calendar = NewCalendar();
+    icalcomponent_add_component(calendar.get(), event);
+    return TextOf(calendar);
 }
 
 } // namespace ternak

@@ -17,4 +17,13 @@ namespace ternak {
 // or lead days cell that is not an integer, or a day its month never has.
 std::string ICalendarOfTable(const EventTable& table, const DateContext& context);
 
+// The property that carries a row's next date (YYYYMMDD) beside the start, so that another
+// ternak takes the row as it is: its date moved on by "done", or its day in the past.
+inline constexpr char NextDateProperty[] = "X-TERNAK-NEXT-DATE";
+
+// One row as a calendar object of its own (a VCALENDAR holding its VEVENT, as a CalDAV
+// collection keeps each event), with that UID and its next date. Raises as ICalendarOfTable does.
+std::string CalendarObjectOfRow(const EventTable& table, int row, const DateContext& context,
+                                const std::string& uid);
+
 } // namespace ternak

@@ -160,6 +160,8 @@ constexpr std::array Table = {
                  "Файл «{1}» больше {2} МБ"},
     MessageTexts{MessageId::OwnFile, R"("{1}" is one of the folder's own files)",
                  "«{1}» — один из собственных файлов папки"},
+    MessageTexts{MessageId::DamagedSyncState, R"("{1}" is damaged: not a sync state)",
+                 "Файл состояния синхронизации «{1}» повреждён"},
 };
 
 constexpr bool EveryIdInItsPlace() {
@@ -168,7 +170,7 @@ constexpr bool EveryIdInItsPlace() {
             return false;
         }
     }
-    return Table.back().id == MessageId::OwnFile;
+    return Table.back().id == MessageId::DamagedSyncState;
 }
 static_assert(EveryIdInItsPlace(), "the table lists every message once, in the order of MessageId");
 

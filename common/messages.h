@@ -73,6 +73,8 @@ enum class MessageId {
     TooManyComponents,
     FileTooLarge,
     OwnFile,
+    // Sync
+    DamagedSyncState,
 };
 
 enum class Language { English, Russian };
