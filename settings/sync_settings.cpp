@@ -1,0 +1,29 @@
+#include "settings/sync_settings.h"
+
+#include "common/files.h"
+#include "settings/ini_document.h"
+#include "settings/settings_file.h"
+
+namespace ternak {
+namespace {
+
+constexpr std::string_view KeyAddress = "Адрес";
+constexpr std::string_view KeyUser = "Пользователь";
+
+} // namespace
+
+SyncSettings ReadSyncSettings(const std::string& appDir) {
+    const IniDocument ini = IniDocument::Open(appDir + std::string(SettingsFileName));
+    return {ini.ReadText(SyncSection, KeyAddress, ""), ini.ReadText(SyncSection, KeyUser, "")};
+}
+
+void WriteSyncSettings(const std::string& appDir, const SyncSettings& settings) {
+    CreateFolders(appDir);
+    IniDocument ini = IniDocument::Open(appDir + std::string(SettingsFileName));
+    ini.HoldWrites();
+    ini.WriteText(SyncSection, KeyAddress, settings.address);
+    ini.WriteText(SyncSection, KeyUser, settings.user);
+    ini.Commit();
+}
+
+} // namespace ternak

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ternak {
+
+// The settings file's section of its own for sync, beside the design's settings.
+inline constexpr std::string_view SyncSection = "Синхронизация";
+
+// Where the events are synced and as whom; the password is never kept in the folder.
+struct SyncSettings {
+    // The CalDAV collection's address; empty when the folder is not synced.
+    std::string address;
+    std::string user;
+
+    friend bool operator==(const SyncSettings&, const SyncSettings&) = default;
+};
+
+// From `appDir` + "ternak.ini"; empty ones without the file or the section. Raises FileError for a
+// file that cannot be read.
+SyncSettings ReadSyncSettings(const std::string& appDir);
+
+// Stores them in the file's sync section, every other entry as it was. Raises FileError.
+void WriteSyncSettings(const std::string& appDir, const SyncSettings& settings);
+
+} // namespace ternak
