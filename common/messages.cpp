@@ -160,6 +160,40 @@ constexpr std::array Table = {
                  "Файл «{1}» больше {2} МБ"},
     MessageTexts{MessageId::OwnFile, R"("{1}" is one of the folder's own files)",
                  "«{1}» — один из собственных файлов папки"},
+
+    MessageTexts{MessageId::UnsupportedServerAddress, R"("{1}" is not an http or https address)",
+                 "«{1}» — не адрес http или https"},
+    MessageTexts{MessageId::AddressWithCredentials,
+                 "The calendar's address must not hold a user name or password; give them in "
+                 "the settings",
+                 "В адресе календаря не должно быть имени пользователя или пароля: укажите их в "
+                 "настройках"},
+    MessageTexts{MessageId::ServerUnreachable, "Cannot connect to the calendar server {1}",
+                 "Не удалось подключиться к серверу календарей {1}"},
+    MessageTexts{MessageId::ServerTimedOut, "The calendar server {1} did not answer in time",
+                 "Сервер календарей {1} не ответил вовремя"},
+    MessageTexts{MessageId::ServerTlsFailed,
+                 "The secure connection to the calendar server {1} failed: {2}",
+                 "Не удалось установить защищённое соединение с сервером календарей {1}: {2}"},
+    MessageTexts{MessageId::ServerReplyTooLarge,
+                 "The calendar server {1} sent a reply larger than {2} MB",
+                 "Сервер календарей {1} прислал ответ больше {2} МБ"},
+    MessageTexts{MessageId::ServerTransportFailed,
+                 "The exchange with the calendar server {1} failed: {2}",
+                 "Обмен данными с сервером календарей {1} не удался: {2}"},
+    MessageTexts{MessageId::ServerRefusedUser, R"(The calendar server {1} refused the user "{2}")",
+                 "Сервер календарей {1} не принял пользователя «{2}»"},
+    MessageTexts{MessageId::NoCalendarAt, "There is no calendar at {1}",
+                 "По адресу {1} нет календаря"},
+    MessageTexts{MessageId::UnexpectedServerStatus,
+                 "The calendar server {1} answered {2} with the status {3}",
+                 "Сервер календарей {1} ответил на запрос {2} кодом {3}"},
+    MessageTexts{MessageId::UnreadableServerReply,
+                 "The calendar server {1} sent a reply that cannot be read: {2}",
+                 "Сервер календарей {1} прислал ответ, который не удалось прочитать: {2}"},
+    MessageTexts{MessageId::ForeignServerObject,
+                 R"(The calendar server {1} named an object on another server: "{2}")",
+                 "Сервер календарей {1} указал на объект на другом сервере: «{2}»"},
 };
 
 constexpr bool EveryIdInItsPlace() {
@@ -168,7 +202,7 @@ constexpr bool EveryIdInItsPlace() {
             return false;
         }
     }
-    return Table.back().id == MessageId::OwnFile;
+    return Table.back().id == MessageId::ForeignServerObject;
 }
 static_assert(EveryIdInItsPlace(), "the table lists every message once, in the order of MessageId");
 
