@@ -8,7 +8,9 @@
 namespace ternak::sync {
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string LowerText(std::string_view text) {
     std::string lower(text);
@@ -19,8 +21,8 @@ std::string LowerText(std::string_view text) {
 }
 
 bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 int HexValue(char c) {
@@ -38,8 +40,8 @@ int HexValue(char c) {
 std::string PercentDecode(std::string_view text) {
     std::string decoded;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '%' && at + 2 < text.size() &&
-            HexValue(text[at + 1]) >= 0 && HexValue(text[at + 2]) >= 0) {
+        if (text[at] == '%' && at + 2 < text.size() && HexValue(text[at + 1]) >= 0 &&
+            HexValue(text[at + 2]) >= 0) {
             decoded += static_cast<char>(HexValue(text[at + 1]) * 16 + HexValue(text[at + 2]));
             at += 2;
         } else {
@@ -101,7 +103,8 @@ std::pair<std::string, std::string> SplitQuery(std::string_view pathAndQuery) {
     if (query == std::string_view::npos) {
         return {std::string(pathAndQuery), {}};
     }
-    return {std::string(pathAndQuery.substr(0, query)), std::string(pathAndQuery.substr(query + 1))};
+    return {std::string(pathAndQuery.substr(0, query)),
+            std::string(pathAndQuery.substr(query + 1))};
 }
 
 } // namespace

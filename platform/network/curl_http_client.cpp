@@ -3,10 +3,10 @@
 #include "common/errors.h"
 #include "sync/url.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <curl/curl.h>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -49,12 +49,38 @@ bool IsTlsFailure(CURLcode code) {
     }
 }
 
+using Clock = std::chrono::steady_clock;
+
 // What one transfer collects.
 struct Reply {
     sync::HttpResponse response;
     std::size_t limit = 0;
     bool tooLarge = false;
+    // The last time bytes moved either way, for the stall limit.
+    std::chrono::milliseconds stallLimit{};
+    Clock::time_point lastProgress = Clock::now();
+    curl_off_t lastBytes = -1;
+    bool stalled = false;
 };
+
+// curl calls this about once a second whatever happens: a transfer whose byte counts stood
+// still for the whole stall limit is ended. (curl's own low-speed limit averages over several
+// seconds, so a dead server would hold on for longer than the limit says.)
+int WatchProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto* reply = static_cast<Reply*>(user);
+    const curl_off_t bytes = downloaded + uploaded;
+    const Clock::time_point now = Clock::now();
+    if (bytes != reply->lastBytes) {
+        reply->lastBytes = bytes;
+        reply->lastProgress = now;
+        return 0;
+    }
+    if (now - reply->lastProgress >= reply->stallLimit) {
+        reply->stalled = true;
+        return 1;
+    }
+    return 0;
+}
 
 std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* reply = static_cast<Reply*>(user);
@@ -189,12 +215,10 @@ sync::HttpResponse CurlHttpClient::SendOnce(const sync::HttpRequest& request,
     h.Set(CURLOPT_NOSIGNAL, 1L);
     h.Set(CURLOPT_ERRORBUFFER, h.error);
     h.Set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options_.connectTimeout));
-    // Less than a byte a second for the whole stall time: the server is gone.
-    h.Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-    h.Set(CURLOPT_LOW_SPEED_TIME,
-          std::max(1L, static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
-                                             options_.stallTimeout)
-                                             .count())));
+    reply.stallLimit = options_.stallTimeout;
+    h.Set(CURLOPT_NOPROGRESS, 0L);
+    h.Set(CURLOPT_XFERINFOFUNCTION, WatchProgress);
+    h.Set(CURLOPT_XFERINFODATA, &reply);
     h.Set(CURLOPT_SSL_VERIFYPEER, 1L);
     h.Set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options_.caFile.empty()) {
@@ -203,7 +227,11 @@ sync::HttpResponse CurlHttpClient::SendOnce(const sync::HttpRequest& request,
     if (!credentials_.user.empty()) {
         h.Set(CURLOPT_USERNAME, credentials_.user.c_str());
         h.Set(CURLOPT_PASSWORD, credentials_.password.c_str());
-        h.Set(CURLOPT_HTTPAUTH, static_cast<unsigned long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+        // Until the server has said which it wants, curl asks without credentials first.
+        const auto known = authentication_.find(server);
+        h.Set(CURLOPT_HTTPAUTH, known != authentication_.end()
+                                    ? known->second
+                                    : static_cast<unsigned long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
     }
     h.Set(CURLOPT_UNRESTRICTED_AUTH, 0L);
     h.Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxResponseBytes));
@@ -236,6 +264,9 @@ sync::HttpResponse CurlHttpClient::SendOnce(const sync::HttpRequest& request,
         throw Error(MessageId::ServerReplyTooLarge,
                     {server, std::to_string(options_.maxResponseBytes >> 20)});
     }
+    if (reply.stalled) {
+        throw Error(MessageId::ServerTimedOut, {server});
+    }
     switch (code) {
     case CURLE_OK:
         break;
@@ -254,6 +285,15 @@ sync::HttpResponse CurlHttpClient::SendOnce(const sync::HttpRequest& request,
     }
     long status = 0;
     curl_easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &status);
+    // A server that takes basic authentication gets the credentials with every later request,
+    // rather than each request twice (a body too); digest, which wants a fresh challenge, is
+    // asked for each time.
+    long offered = 0;
+    curl_easy_getinfo(h.easy, CURLINFO_HTTPAUTH_AVAIL, &offered);
+    if (!credentials_.user.empty() && status != 401 && (offered & CURLAUTH_BASIC) != 0 &&
+        (offered & CURLAUTH_DIGEST) == 0) {
+        authentication_[server] = CURLAUTH_BASIC;
+    }
     reply.response.status = static_cast<int>(status);
     return std::move(reply.response);
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,8 @@ private:
     HttpCredentials credentials_;
     CurlHttpOptions options_;
     std::unique_ptr<Handle> handle_;
+    // The authentication each server (host:port) asked for.
+    std::map<std::string, unsigned long> authentication_;
 };
 
 } // namespace ternak::platform

@@ -23,13 +23,14 @@ void CalDavServer::Start() {
 void CalDavServer::Restart() {
     Stop();
     if (!Run()) {
-        throw std::runtime_error(Name() + " did not start again on port " +
-                                 std::to_string(port_) + ":\n" +
-                                 FileText(folder_.Path("server.log")));
+        throw std::runtime_error(Name() + " did not start again on port " + std::to_string(port_) +
+                                 ":\n" + FileText(folder_.Path("server.log")));
     }
 }
 
-bool CalDavServer::Run() { return process_.Start(Command(), port_, folder_.Path("server.log")); }
+bool CalDavServer::Run() {
+    return process_.Start(Command(), port_, folder_.Path("server.log"));
+}
 
 void RadicaleServer::Prepare() {
     folder_.Write("users", User() + ":" + Password() + "\n");
@@ -64,8 +65,9 @@ std::string RadicaleServer::CalendarUrl(const std::string& name) const {
 }
 
 std::vector<std::string> XandikosServer::Command() const {
-    return {"/usr/bin/xandikos", "--defaults", "-d", folder_.Path("store"), "-l", "127.0.0.1",
-            "-p", std::to_string(Port())};
+    return {
+        "/usr/bin/xandikos",   "--defaults", "-d", folder_.Path("store"), "-l", "127.0.0.1", "-p",
+        std::to_string(Port())};
 }
 
 std::string XandikosServer::CalendarUrl(const std::string&) const {

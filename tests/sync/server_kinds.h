@@ -2,10 +2,11 @@
 
 #include "sync/caldav_servers.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
+#include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace ternak::testing {
 
@@ -16,6 +17,11 @@ inline std::unique_ptr<CalDavServer> MakeServer(ServerKind kind) {
         return std::make_unique<RadicaleServer>();
     }
     return std::make_unique<XandikosServer>();
+}
+
+// Test names and failure messages say the server, not its enum's bytes.
+inline void PrintTo(ServerKind kind, std::ostream* out) {
+    *out << (kind == ServerKind::Radicale ? "Radicale" : "Xandikos");
 }
 
 inline std::string ServerKindName(const ::testing::TestParamInfo<ServerKind>& info) {

@@ -1,9 +1,9 @@
 #include "sync/url.h"
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace ternak::sync {
 namespace {
@@ -83,8 +83,8 @@ TEST(SameServerTest, SchemeHostAndPortAllCount) {
     EXPECT_FALSE(SameServer(base, ParseUrl("http://127.0.0.1:5233/cal/")->url));
     EXPECT_FALSE(SameServer(base, ParseUrl("https://127.0.0.1:5232/cal/")->url));
     EXPECT_FALSE(SameServer(base, ParseUrl("http://localhost:5232/cal/")->url));
-    EXPECT_TRUE(SameServer(ParseUrl("http://example.org/")->url,
-                           ParseUrl("http://EXAMPLE.org:80/")->url));
+    EXPECT_TRUE(
+        SameServer(ParseUrl("http://example.org/")->url, ParseUrl("http://EXAMPLE.org:80/")->url));
 }
 
 TEST(PercentEncodeTest, KeepsOnlyUnreservedBytes) {
