@@ -39,6 +39,7 @@ case "${1:-}" in
     packages+=(python3-icalendar) # a reader of exported calendars besides libical
     # Two CalDAV servers the sync's client is tried against, each run on a port of its own.
     packages+=(radicale xandikos)
+    packages+=(openssl) # a self-signed certificate for the HTTPS client's test server
     # The decoders' test pictures, made at test time by the formats' own tools.
     packages+=(imagemagick webp libavif-bin libheif-examples)
     ;;
