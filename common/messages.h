@@ -73,6 +73,19 @@ enum class MessageId {
     TooManyComponents,
     FileTooLarge,
     OwnFile,
+    // Calendar servers
+    UnsupportedServerAddress,
+    AddressWithCredentials,
+    ServerUnreachable,
+    ServerTimedOut,
+    ServerTlsFailed,
+    ServerReplyTooLarge,
+    ServerTransportFailed,
+    ServerRefusedUser,
+    NoCalendarAt,
+    UnexpectedServerStatus,
+    UnreadableServerReply,
+    ForeignServerObject,
     // Sync
     DamagedSyncState,
 };

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Downloads libical's upstream source from the Debian archive this machine already installs from:
+# Downloads libical's upstream source (or another source package's, named as the second
+# argument) from the Debian archive this machine already installs from:
 # its own apt entries, turned into source entries, in a private apt state so that the system's
 # package lists stay as they are. The tarball is checked against the source package's .dsc.
-# Usage: fetch-libical-source.sh CACHE_DIR   -> prints the tarball's path
+# Usage: fetch-libical-source.sh CACHE_DIR [PACKAGE]   -> prints the tarball's path
 set -euo pipefail
 
-package=libical3
+package=${2:-libical3}
 cache=$(realpath -m "${1:?usage: $0 CACHE_DIR}")
 mkdir -p "$cache/apt/lists/partial" "$cache/apt/archives/partial" "$cache/apt/sources.list.d" \
     "$cache/source"
@@ -42,8 +43,16 @@ if [[ -z $dsc ]]; then
     # Only the .dsc and the upstream tarball: Debian's own patches are not needed for a cross build.
     (cd "$cache/source" && apt-get "${apt_options[@]}" source --download-only --tar-only \
         "$package" >&2) || true
-    (cd "$cache/source" && apt-get "${apt_options[@]}" source --download-only --dsc-only \
-        "$package" >&2)
+    # A suite may list a version whose files its mirror lacks (the security suite's, say):
+    # then the next version listed, whose upstream tarball is the same.
+    if ! (cd "$cache/source" && apt-get "${apt_options[@]}" source --download-only --dsc-only \
+        "$package" >&2); then
+        for version in $(apt-cache "${apt_options[@]}" showsrc "$package" |
+            sed -n 's/^Version: //p'); do
+            (cd "$cache/source" && apt-get "${apt_options[@]}" source --download-only \
+                --dsc-only "$package=$version" >&2) && break
+        done
+    fi
     dsc=$(find "$cache/source" -maxdepth 1 -name "${package}_*.dsc" -print -quit)
 fi
 [[ -n $dsc ]] || { echo "no $package source package found" >&2; exit 1; }

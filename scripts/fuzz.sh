@@ -21,7 +21,7 @@ esac
 targets=("$@")
 ((${#targets[@]} > 0)) ||
     targets=(fuzz_date_text fuzz_integer fuzz_boolean fuzz_event_file fuzz_ini fuzz_picture
-        fuzz_calendar_text)
+        fuzz_calendar_text fuzz_multistatus)
 
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
