@@ -2,6 +2,7 @@
 
 #include "sync/http_client.h"
 #include "sync/multistatus.h"
+#include "sync/remote_calendar.h"
 #include "sync/url.h"
 
 #include <cstddef>
@@ -12,49 +13,9 @@
 
 namespace ternak::sync {
 
-// A calendar object as listed: where it is and which version of it.
-// An href here is always the object's absolute path on the collection's server, in one spelling
-// (CanonicalPath), so that hrefs from listings, reports and writes compare equal.
-struct ObjectVersion {
-    std::string href;
-    std::string etag; // empty when the server gave none: the caller fetches the object
-
-    friend bool operator==(const ObjectVersion&, const ObjectVersion&) = default;
-};
-
-struct CalendarObject {
-    std::string href;
-    std::string etag;
-    std::string icalendar;
-};
-
 struct CollectionCapabilities {
     bool syncCollection = false; // the sync-collection report (RFC 6578) is there
     std::string syncToken;       // the collection's token now; empty without one
-};
-
-struct Listing {
-    std::vector<ObjectVersion> objects;
-    std::string syncToken; // taken before the listing, so a change during it shows again later
-};
-
-struct Changes {
-    std::vector<ObjectVersion> changed; // new or changed since the token
-    std::vector<std::string> removed;
-    std::string newToken;
-};
-
-enum class WriteOutcome {
-    Done,
-    // 412: the object changed (or came to exist, or went) since the caller saw it. The caller
-    // fetches it again and merges.
-    PreconditionFailed,
-};
-
-struct WriteResult {
-    WriteOutcome outcome = WriteOutcome::Done;
-    std::string href;
-    std::string etag; // the new version's, when the server said it; else empty: fetch it
 };
 
 // One CalDAV calendar collection (RFC 4791) on its server, as the sync sees it. Every method is
@@ -64,7 +25,7 @@ struct WriteResult {
 // address (404, or a collection that is no calendar), any other status the operation does not
 // expect (naming the method and status), a reply that cannot be read, an href of another
 // server; and whatever the client raises for the transport.
-class CalDavCollection {
+class CalDavCollection : public RemoteCalendar {
 public:
     // Refuses an address that is not http or https, or that holds credentials.
     CalDavCollection(HttpClient& client, std::string_view collectionUrl);
@@ -74,20 +35,21 @@ public:
 
     CollectionCapabilities Capabilities();
     // The ETag of every VEVENT object, and the collection's sync token.
-    Listing ListAll();
+    Listing ListAll() override;
     // What changed since `token` (from a Listing, Capabilities or earlier Changes). Nothing when
     // the server no longer knows the token: then the caller lists everything.
-    std::optional<Changes> ChangesSince(std::string_view token);
+    std::optional<Changes> ChangesSince(std::string_view token) override;
     // The objects' texts, in batches; an object gone meanwhile is left out.
-    std::vector<CalendarObject> Fetch(const std::vector<std::string>& hrefs);
+    std::vector<CalendarObject> Fetch(const std::vector<std::string>& hrefs) override;
 
     // A new object named `name` (a file name such as ObjectName gives: percent-encoded here)
     // that must not exist yet.
-    WriteResult Create(std::string_view name, std::string_view icalendar);
+    WriteResult Create(std::string_view name, std::string_view icalendar) override;
     // The object, if it is still at version `etag`.
-    WriteResult Replace(std::string_view href, std::string_view icalendar, std::string_view etag);
+    WriteResult Replace(std::string_view href, std::string_view icalendar,
+                        std::string_view etag) override;
     // Removes the object if it is still at version `etag`; one already gone counts as removed.
-    WriteOutcome Remove(std::string_view href, std::string_view etag);
+    WriteOutcome Remove(std::string_view href, std::string_view etag) override;
 
     // Makes the calendar collection (MKCALENDAR), for a first setup and the tests; one that is
     // there already is fine.
@@ -106,9 +68,5 @@ private:
     HttpClient& client_;
     Url url_;
 };
-
-// A file name for the object of that UID: the UID with ".ics"; a very long one shortened and
-// told apart by a hash of the whole.
-std::string ObjectName(std::string_view uid);
 
 } // namespace ternak::sync

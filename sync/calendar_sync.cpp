@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace ternak {
+namespace ternak::sync {
 namespace {
 
 // A sync that keeps finding the server changed under its writes gives up after so many rounds;
@@ -88,16 +88,16 @@ private:
         }
         RemoteView view;
         std::vector<ObjectVersion> changed;
-        std::optional<CollectionChanges> changes;
+        std::optional<Changes> changes;
         if (!state_.syncToken.empty()) {
             changes = remote_.ChangesSince(state_.syncToken);
         }
         if (changes) {
             changed = std::move(changes->changed);
             view.removed.insert(changes->removed.begin(), changes->removed.end());
-            view.syncToken = std::move(changes->syncToken);
+            view.syncToken = std::move(changes->newToken);
         } else {
-            CollectionListing listing = remote_.ListAll();
+            Listing listing = remote_.ListAll();
             std::unordered_set<std::string> listed;
             for (const ObjectVersion& object : listing.objects) {
                 listed.insert(object.href);
@@ -118,7 +118,7 @@ private:
             }
         }
         std::set<std::string> fetched;
-        for (FetchedObject& object : remote_.Fetch(wanted)) {
+        for (const CalendarObject& object : remote_.Fetch(wanted)) {
             fetched.insert(object.href);
             view.changed.emplace(object.href, ItemOf(object));
         }
@@ -131,9 +131,9 @@ private:
         return view;
     }
 
-    RemoteItem ItemOf(const FetchedObject& object) const {
+    RemoteItem ItemOf(const CalendarObject& object) const {
         RemoteItem item{{object.href, object.etag}, "", std::nullopt, std::nullopt};
-        EventObject read = ReadEventObject(object.text, object.href, context_.dates.today);
+        EventObject read = ReadEventObject(object.icalendar, object.href, context_.dates.today);
         item.uid = std::move(read.uid);
         if (const ObjectRow* row = std::get_if<ObjectRow>(&read.content)) {
             item.row = RowOfObject(*row, context_.dates);
@@ -285,7 +285,7 @@ private:
     }
 
     void RemoveRemote(const SyncedEvent& base, std::vector<SyncedEvent>& kept) {
-        if (remote_.Remove({base.href, base.etag}) == WriteResult::Outdated) {
+        if (remote_.Remove(base.href, base.etag) == WriteOutcome::PreconditionFailed) {
             outdated_ = true;
             kept.push_back(base);
             return;
@@ -295,27 +295,27 @@ private:
 
     void ReplaceRemote(const SyncedEvent& base, const LocalRow& local,
                        std::vector<SyncedEvent>& kept) {
-        const Write write =
-            remote_.Replace({base.href, base.etag}, ObjectText(local.cells, base.uid));
-        if (write.result == WriteResult::Outdated) {
+        const WriteResult write =
+            remote_.Replace(base.href, ObjectText(local.cells, base.uid), base.etag);
+        if (write.outcome == WriteOutcome::PreconditionFailed) {
             outdated_ = true;
             kept.push_back(base);
             return;
         }
         ++report_.sent;
-        kept.push_back({write.version.href, write.version.etag, base.uid, local.cells});
+        kept.push_back({base.href, write.etag, base.uid, local.cells});
     }
 
     void CreateRemote(const RowCells& cells, std::vector<SyncedEvent>& kept) {
         const std::string uid = NewUid(cells);
-        const Write write = remote_.Create(uid, ObjectText(cells, uid));
-        if (write.result == WriteResult::Outdated) {
+        const WriteResult write = remote_.Create(ObjectName(uid), ObjectText(cells, uid));
+        if (write.outcome == WriteOutcome::PreconditionFailed) {
             // Another machine made the same event meanwhile: the next round reads and matches it.
             outdated_ = true;
             return;
         }
         ++report_.sent;
-        kept.push_back({write.version.href, write.version.etag, uid, cells});
+        kept.push_back({write.href, write.etag, uid, cells});
     }
 
     // As export names the row, told apart from the UIDs the state holds.
@@ -393,4 +393,4 @@ SyncReport SyncEvents(EventTable& table, SyncState& state, RemoteCalendar& remot
     return report;
 }
 
-} // namespace ternak
+} // namespace ternak::sync

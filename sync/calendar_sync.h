@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace ternak {
+namespace ternak::sync {
 
 struct SyncReport {
     // Objects written to the server, new or changed.
@@ -45,4 +45,4 @@ struct SyncContext {
 SyncReport SyncEvents(EventTable& table, SyncState& state, RemoteCalendar& remote,
                       const SyncContext& context);
 
-} // namespace ternak
+} // namespace ternak::sync

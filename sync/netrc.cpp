@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace ternak {
+namespace ternak::sync {
 namespace {
 
 // The text's tokens: words parted by blanks, or quoted with backslash escapes. A line that starts
@@ -94,4 +94,4 @@ std::optional<NetrcLogin> FindNetrcLogin(std::string_view text, std::string_view
     return std::nullopt;
 }
 
-} // namespace ternak
+} // namespace ternak::sync

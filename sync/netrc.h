@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ternak {
+namespace ternak::sync {
 
 struct NetrcLogin {
     std::string user;
@@ -19,4 +19,4 @@ struct NetrcLogin {
 std::optional<NetrcLogin> FindNetrcLogin(std::string_view text, std::string_view host,
                                          std::string_view user);
 
-} // namespace ternak
+} // namespace ternak::sync

@@ -2,62 +2,76 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace ternak {
+namespace ternak::sync {
 
-// A calendar object as the server last told of it: where it is and its version.
+// A calendar object as listed: where it is and which version of it.
+// An href here is always the object's absolute path on the collection's server, in one spelling
+// (CanonicalPath), so that hrefs from listings, reports and writes compare equal.
 struct ObjectVersion {
     std::string href;
-    std::string etag;
+    std::string etag; // empty when the server gave none: the caller fetches the object
 
     friend bool operator==(const ObjectVersion&, const ObjectVersion&) = default;
 };
 
-struct CollectionListing {
-    std::vector<ObjectVersion> objects;
-    // Empty where the server keeps no history of changes.
-    std::string syncToken;
-};
-
-struct CollectionChanges {
-    std::vector<ObjectVersion> changed;
-    std::vector<std::string> removed;
-    std::string syncToken;
-};
-
-struct FetchedObject {
+struct CalendarObject {
     std::string href;
     std::string etag;
-    std::string text;
+    std::string icalendar;
 };
 
-// Whether a write was made, or found the object other than the version it was meant for (a
-// create found one already there): the caller takes the server's version first.
-enum class WriteResult { Written, Outdated };
-
-struct Write {
-    WriteResult result = WriteResult::Written;
-    ObjectVersion version;
+struct Listing {
+    std::vector<ObjectVersion> objects;
+    std::string syncToken; // taken before the listing, so a change during it shows again later
 };
 
-// What sync asks of a calendar collection on a server (CalDAV). Failures to reach or use the
-// server raise Error.
+struct Changes {
+    std::vector<ObjectVersion> changed; // new or changed since the token
+    std::vector<std::string> removed;
+    std::string newToken;
+};
+
+enum class WriteOutcome {
+    Done,
+    // 412: the object changed (or came to exist, or went) since the caller saw it. The caller
+    // fetches it again and merges.
+    PreconditionFailed,
+};
+
+struct WriteResult {
+    WriteOutcome outcome = WriteOutcome::Done;
+    std::string href;
+    std::string etag; // the new version's, when the server said it; else empty: fetch it
+};
+
+// A file name for the object of that UID: the UID with ".ics"; a very long one shortened and
+// told apart by a hash of the whole.
+std::string ObjectName(std::string_view uid);
+
+// What sync asks of a calendar collection on a server. Failures to reach or use the server
+// raise Error.
 class RemoteCalendar {
 public:
     virtual ~RemoteCalendar() = default;
 
-    virtual CollectionListing ListAll() = 0;
-    // What changed since the token; nothing when the server no longer knows the token.
-    virtual std::optional<CollectionChanges> ChangesSince(const std::string& token) = 0;
-    // The objects that are still there; one removed meanwhile is left out.
-    virtual std::vector<FetchedObject> Fetch(const std::vector<std::string>& hrefs) = 0;
-    // A new object named after the UID, only where there is none yet. The version's etag is empty
-    // where the server did not say it.
-    virtual Write Create(const std::string& uid, const std::string& text) = 0;
-    // Only that version of the object is replaced, or removed.
-    virtual Write Replace(const ObjectVersion& version, const std::string& text) = 0;
-    virtual WriteResult Remove(const ObjectVersion& version) = 0;
+    // The ETag of every VEVENT object, and the collection's sync token.
+    virtual Listing ListAll() = 0;
+    // What changed since `token`. Nothing when the server no longer knows the token (or keeps
+    // none): then the caller lists everything.
+    virtual std::optional<Changes> ChangesSince(std::string_view token) = 0;
+    // The objects' texts; an object gone meanwhile is left out.
+    virtual std::vector<CalendarObject> Fetch(const std::vector<std::string>& hrefs) = 0;
+    // A new object of that file name (ObjectName), only where there is none yet.
+    virtual WriteResult Create(std::string_view name, std::string_view icalendar) = 0;
+    // The object, only if it is still at version `etag`.
+    virtual WriteResult Replace(std::string_view href, std::string_view icalendar,
+                                std::string_view etag) = 0;
+    // Removes the object only if it is still at version `etag`; one already gone counts as
+    // removed.
+    virtual WriteOutcome Remove(std::string_view href, std::string_view etag) = 0;
 };
 
-} // namespace ternak
+} // namespace ternak::sync

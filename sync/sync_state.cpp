@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace ternak {
+namespace ternak::sync {
 namespace {
 
 // The file's first line; a later format names another version.
@@ -147,4 +147,4 @@ void WriteSyncState(const std::string& path, const SyncState& state) {
     WriteFileAtomically(path, text);
 }
 
-} // namespace ternak
+} // namespace ternak::sync

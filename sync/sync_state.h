@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace ternak {
+namespace ternak::sync {
 
 // An object of the collection as the last sync left it on both sides.
 struct SyncedEvent {
@@ -36,4 +36,4 @@ SyncState ReadSyncState(const std::string& path);
 // Writes the state crash-safe: the file holds the old state or the new one.
 void WriteSyncState(const std::string& path, const SyncState& state);
 
-} // namespace ternak
+} // namespace ternak::sync

@@ -4,7 +4,7 @@
 #include "common/errors.h"
 #include "events/integer_text.h"
 
-namespace ternak {
+namespace ternak::sync {
 
 RowCells CellsOfRow(const EventTable& table, int row) {
     RowCells cells;
@@ -47,4 +47,4 @@ std::optional<RowCells> RowOfObject(const ObjectRow& object, const DateContext& 
     return cells;
 }
 
-} // namespace ternak
+} // namespace ternak::sync

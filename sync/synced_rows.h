@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-namespace ternak {
+namespace ternak::sync {
 
 // An event row's seven cells, as sync compares and keeps them.
 using RowCells = std::array<std::string, EventColumnCount>;
@@ -23,4 +23,4 @@ std::string KeyOfRow(const RowCells& cells);
 // event with no next date (a day no month has).
 std::optional<RowCells> RowOfObject(const ObjectRow& object, const DateContext& context);
 
-} // namespace ternak
+} // namespace ternak::sync

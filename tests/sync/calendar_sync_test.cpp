@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ternak {
+namespace ternak::sync {
 namespace {
 
 using testing::EventRows;
@@ -328,4 +328,4 @@ TEST_P(CalendarSyncTest, CarriesPastOneTimeEventsAndClosedOnesAsTheyStand) {
 }
 
 } // namespace
-} // namespace ternak
+} // namespace ternak::sync

@@ -4,15 +4,22 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace ternak::testing {
 
+using sync::CalendarObject;
+using sync::Changes;
+using sync::Listing;
+using sync::WriteOutcome;
+using sync::WriteResult;
+
 // A collection kept in memory, as a CalDAV server keeps one: each object under its href with an
 // ETag that changes with every write, writes only to the version named, and, when it keeps
 // tokens, the changes since each. It counts the requests made of it.
-class MemoryCalendar : public RemoteCalendar {
+class MemoryCalendar : public sync::RemoteCalendar {
 public:
     explicit MemoryCalendar(bool keepsTokens = true) : keepsTokens_(keepsTokens) {}
 
@@ -33,14 +40,14 @@ public:
         objects_[href] = {NextEtag(), text};
         log_.push_back(href);
     }
-    void Delete(const std::string& href) {
+    void Delete(std::string href) {
         objects_.erase(href);
         log_.push_back(href);
     }
 
-    CollectionListing ListAll() override {
+    Listing ListAll() override {
         ++requests;
-        CollectionListing listing;
+        Listing listing;
         for (const auto& [href, object] : objects_) {
             listing.objects.push_back({href, object.etag});
         }
@@ -48,18 +55,15 @@ public:
         return listing;
     }
 
-    std::optional<CollectionChanges> ChangesSince(const std::string& token) override {
+    std::optional<Changes> ChangesSince(std::string_view token) override {
         ++requests;
-        const std::size_t since = token.empty() ? 0 : std::stoul(token);
+        const std::size_t since = token.empty() ? 0 : std::stoul(std::string(token));
         if (!keepsTokens_ || since > log_.size()) {
             return std::nullopt;
         }
-        CollectionChanges changes;
-        std::map<std::string, bool> seen;
-        for (std::size_t at = since; at < log_.size(); ++at) {
-            seen[log_[at]] = true;
-        }
-        for (const auto& [href, _] : seen) {
+        Changes changes;
+        std::set<std::string> seen(log_.begin() + static_cast<std::ptrdiff_t>(since), log_.end());
+        for (const std::string& href : seen) {
             const auto object = objects_.find(href);
             if (object == objects_.end()) {
                 changes.removed.push_back(href);
@@ -67,16 +71,16 @@ public:
                 changes.changed.push_back({href, object->second.etag});
             }
         }
-        changes.syncToken = Token();
+        changes.newToken = Token();
         return changes;
     }
 
-    std::vector<FetchedObject> Fetch(const std::vector<std::string>& hrefs) override {
+    std::vector<CalendarObject> Fetch(const std::vector<std::string>& hrefs) override {
         if (hrefs.empty()) {
             return {};
         }
         ++requests;
-        std::vector<FetchedObject> fetched;
+        std::vector<CalendarObject> fetched;
         for (const std::string& href : hrefs) {
             if (const auto object = objects_.find(href); object != objects_.end()) {
                 fetched.push_back({href, object->second.etag, object->second.text});
@@ -85,34 +89,38 @@ public:
         return fetched;
     }
 
-    Write Create(const std::string& uid, const std::string& text) override {
+    WriteResult Create(std::string_view name, std::string_view icalendar) override {
         BeforeWrite();
-        const std::string href = "/calendar/" + uid + ".ics";
+        const std::string href = "/calendar/" + std::string(name);
         if (objects_.contains(href)) {
-            return {WriteResult::Outdated, {}};
+            return {WriteOutcome::PreconditionFailed, "", ""};
         }
-        Put(href, text);
-        return {WriteResult::Written, {href, objects_[href].etag}};
+        Put(href, std::string(icalendar));
+        return {WriteOutcome::Done, href, objects_[href].etag};
     }
 
-    Write Replace(const ObjectVersion& version, const std::string& text) override {
+    WriteResult Replace(std::string_view href, std::string_view icalendar,
+                        std::string_view etag) override {
         BeforeWrite();
-        const auto object = objects_.find(version.href);
-        if (object == objects_.end() || object->second.etag != version.etag) {
-            return {WriteResult::Outdated, {}};
+        const auto object = objects_.find(std::string(href));
+        if (object == objects_.end() || object->second.etag != etag) {
+            return {WriteOutcome::PreconditionFailed, "", ""};
         }
-        Put(version.href, text);
-        return {WriteResult::Written, {version.href, objects_[version.href].etag}};
+        Put(object->first, std::string(icalendar));
+        return {WriteOutcome::Done, object->first, object->second.etag};
     }
 
-    WriteResult Remove(const ObjectVersion& version) override {
+    WriteOutcome Remove(std::string_view href, std::string_view etag) override {
         BeforeWrite();
-        const auto object = objects_.find(version.href);
-        if (object == objects_.end() || object->second.etag != version.etag) {
-            return WriteResult::Outdated;
+        const auto object = objects_.find(std::string(href));
+        if (object == objects_.end()) {
+            return WriteOutcome::Done;
         }
-        Delete(version.href);
-        return WriteResult::Written;
+        if (object->second.etag != etag) {
+            return WriteOutcome::PreconditionFailed;
+        }
+        Delete(object->first);
+        return WriteOutcome::Done;
     }
 
 private:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ternak {
+namespace ternak::sync {
 
 void PrintTo(const NetrcLogin& login, std::ostream* out) {
     *out << login.user << ":" << login.password;
@@ -54,4 +54,4 @@ TEST(Netrc, GivesNothingForAnEmptyOrCutText) {
 }
 
 } // namespace
-} // namespace ternak
+} // namespace ternak::sync

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ternak {
+namespace ternak::sync {
 namespace {
 
 using testing::TempFolder;
@@ -44,4 +44,4 @@ TEST(SyncState, RefusesAFileThatIsNoState) {
 }
 
 } // namespace
-} // namespace ternak
+} // namespace ternak::sync
