@@ -173,7 +173,7 @@ struct CurlHttpClient::Handle {
     }
 };
 
-CurlHttpClient::CurlHttpClient(HttpCredentials credentials, CurlHttpOptions options)
+CurlHttpClient::CurlHttpClient(HttpCredentials credentials, HttpClientOptions options)
     : credentials_(std::move(credentials)), options_(std::move(options)) {
     InitialiseCurlOnce();
     handle_ = std::make_unique<Handle>();
@@ -296,6 +296,11 @@ sync::HttpResponse CurlHttpClient::SendOnce(const sync::HttpRequest& request,
     }
     reply.response.status = static_cast<int>(status);
     return std::move(reply.response);
+}
+
+std::unique_ptr<sync::HttpClient> MakeHttpClient(HttpCredentials credentials,
+                                                 HttpClientOptions options) {
+    return std::make_unique<CurlHttpClient>(std::move(credentials), std::move(options));
 }
 
 } // namespace ternak::platform

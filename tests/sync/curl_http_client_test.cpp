@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::CurlHttpClient;
-using platform::CurlHttpOptions;
+using platform::HttpClientOptions;
 using platform::HttpCredentials;
 
 // Basic authentication as a server asks for it: a challenge, then the credentials.
@@ -29,8 +29,8 @@ void AnswerSignedIn(const ScriptedRequest& request, ScriptedConnection& connecti
     }
 }
 
-CurlHttpOptions MakeOptions(const std::function<void(CurlHttpOptions&)>& change) {
-    CurlHttpOptions options;
+HttpClientOptions MakeOptions(const std::function<void(HttpClientOptions&)>& change) {
+    HttpClientOptions options;
     change(options);
     return options;
 }
@@ -108,7 +108,7 @@ TEST(CurlHttpClientTest, FollowsARedirectOnTheSameServerOnly) {
             }
         });
     CurlHttpClient client({"alice", "secret"},
-                          MakeOptions([](CurlHttpOptions& options) { options.maxRedirects = 3; }));
+                          MakeOptions([](HttpClientOptions& options) { options.maxRedirects = 3; }));
 
     const sync::HttpResponse moved = client.Send({"PROPFIND", server.Origin() + "/old/", {}, "x"});
     EXPECT_EQ(moved.status, 207);
@@ -140,7 +140,7 @@ TEST(CurlHttpClientTest, RefusesARepliesBeyondTheLimit) {
                 connection.Send(HttpReply(200, std::string(1 << 20, 'y')));
             }
         });
-    CurlHttpClient client({}, MakeOptions([](CurlHttpOptions& options) {
+    CurlHttpClient client({}, MakeOptions([](HttpClientOptions& options) {
                               options.maxResponseBytes = std::size_t{2} << 20;
                           }));
     for (const char* target : {"/announced", "/unannounced"}) {
@@ -160,7 +160,7 @@ TEST(CurlHttpClientTest, AServerThatStopsSendingTimesOut) {
         connection.WaitForHangUp(20s);
     });
     CurlHttpClient client({},
-                          MakeOptions([](CurlHttpOptions& options) { options.stallTimeout = 1s; }));
+                          MakeOptions([](HttpClientOptions& options) { options.stallTimeout = 1s; }));
     const auto start = std::chrono::steady_clock::now();
     const Message said = SaidBy([&] { client.Send({"REPORT", server.Origin() + "/", {}, "q"}); });
     EXPECT_EQ(said.id, MessageId::ServerTimedOut);
@@ -176,7 +176,7 @@ TEST(CurlHttpClientTest, TransportFailuresNameTheServerAndNeverThePassword) {
     ScriptedHttpServer plain([](const ScriptedRequest&, ScriptedConnection&) {},
                              "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
     const std::string password = "top-secret";
-    CurlHttpClient client({"alice", password}, MakeOptions([](CurlHttpOptions& options) {
+    CurlHttpClient client({"alice", password}, MakeOptions([](HttpClientOptions& options) {
                               options.connectTimeout = 2s;
                           }));
     const struct {

@@ -17,7 +17,7 @@ namespace ternak::testing {
 namespace {
 
 using platform::CurlHttpClient;
-using platform::CurlHttpOptions;
+using platform::HttpClientOptions;
 
 // Python's HTTP server behind TLS, serving the folder it is given.
 constexpr const char* TlsServer = R"(
@@ -73,7 +73,7 @@ TEST_F(CurlTlsTest, ASelfSignedServerNeedsItsCertificateGiven) {
         EXPECT_EQ(error.Said().arguments[0], "127.0.0.1:" + std::to_string(port_));
     }
 
-    CurlHttpOptions options;
+    HttpClientOptions options;
     options.caFile = folder_.Path("certificate.pem");
     CurlHttpClient trusting({"alice", "secret"}, options);
     const sync::HttpResponse response = trusting.Send({"GET", Url("127.0.0.1"), {}, {}});
