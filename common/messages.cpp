@@ -196,6 +196,12 @@ constexpr std::array Table = {
                  "Сервер календарей {1} указал на объект на другом сервере: «{2}»"},
     MessageTexts{MessageId::DamagedSyncState, R"("{1}" is damaged: not a sync state)",
                  "Файл состояния синхронизации «{1}» повреждён"},
+    MessageTexts{MessageId::PasswordNotStored,
+                 "The password could not be kept in the system's keyring: {1}",
+                 "Пароль не удалось сохранить в хранилище паролей системы: {1}"},
+    MessageTexts{MessageId::NoSyncAddress,
+                 "No calendar to sync with: give its address (ternak-cli sync URL)",
+                 "Не задан адрес календаря для синхронизации"},
 };
 
 constexpr bool EveryIdInItsPlace() {
@@ -204,7 +210,7 @@ constexpr bool EveryIdInItsPlace() {
             return false;
         }
     }
-    return Table.back().id == MessageId::DamagedSyncState;
+    return Table.back().id == MessageId::NoSyncAddress;
 }
 static_assert(EveryIdInItsPlace(), "the table lists every message once, in the order of MessageId");
 

@@ -88,6 +88,8 @@ enum class MessageId {
     ForeignServerObject,
     // Sync
     DamagedSyncState,
+    PasswordNotStored,
+    NoSyncAddress,
 };
 
 enum class Language { English, Russian };
