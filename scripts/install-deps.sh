@@ -11,6 +11,7 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libx11-dev li
 packages+=(pkg-config libical-dev) # ternak-cli's import and export read and write iCalendar
 # Calendar servers: HTTP through libcurl, their replies read with expat.
 packages+=(libcurl4-openssl-dev libexpat1-dev)
+packages+=(libsecret-1-dev) # the sync's password in the system's keyring
 # The Linux painter: fonts found through fontconfig, shaped by HarfBuzz, drawn by FreeType.
 packages+=(libfreetype-dev libharfbuzz-dev libfontconfig-dev)
 # The wallpaper's formats besides BMP: the headers of the libraries that are loaded when a picture
@@ -39,6 +40,8 @@ case "${1:-}" in
     packages+=(python3-icalendar) # a reader of exported calendars besides libical
     # Two CalDAV servers the sync's client is tried against, each run on a port of its own.
     packages+=(radicale xandikos)
+    # A real Secret Service for the keyring's tests, on the tests' own session bus.
+    packages+=(gnome-keyring)
     packages+=(openssl) # a self-signed certificate for the HTTPS client's test server
     # The decoders' test pictures, made at test time by the formats' own tools.
     packages+=(imagemagick webp libavif-bin libheif-examples)

@@ -9,12 +9,14 @@ namespace {
 
 constexpr std::string_view KeyAddress = "Адрес";
 constexpr std::string_view KeyUser = "Пользователь";
+constexpr std::string_view KeyCaFile = "Сертификат";
 
 } // namespace
 
 SyncSettings ReadSyncSettings(const std::string& appDir) {
     const IniDocument ini = IniDocument::Open(appDir + std::string(SettingsFileName));
-    return {ini.ReadText(SyncSection, KeyAddress, ""), ini.ReadText(SyncSection, KeyUser, "")};
+    return {ini.ReadText(SyncSection, KeyAddress, ""), ini.ReadText(SyncSection, KeyUser, ""),
+            ini.ReadText(SyncSection, KeyCaFile, "")};
 }
 
 void WriteSyncSettings(const std::string& appDir, const SyncSettings& settings) {
@@ -23,6 +25,7 @@ void WriteSyncSettings(const std::string& appDir, const SyncSettings& settings) 
     ini.HoldWrites();
     ini.WriteText(SyncSection, KeyAddress, settings.address);
     ini.WriteText(SyncSection, KeyUser, settings.user);
+    ini.WriteText(SyncSection, KeyCaFile, settings.caFile);
     ini.Commit();
 }
 

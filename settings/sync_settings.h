@@ -13,6 +13,9 @@ struct SyncSettings {
     // The CalDAV collection's address; empty when the folder is not synced.
     std::string address;
     std::string user;
+    // A CA certificate file for a server whose certificate the system does not trust (one it
+    // signed itself); empty for the system's certificates.
+    std::string caFile;
 
     friend bool operator==(const SyncSettings&, const SyncSettings&) = default;
 };

@@ -9,4 +9,7 @@ namespace ternak::platform {
 // in the password database when HOME is unset or empty.
 std::string UserConfigHome();
 
+// The home folder: $HOME, else the user's entry in the password database; empty without either.
+std::string UserHomeFolder();
+
 } // namespace ternak::platform

@@ -6,9 +6,8 @@
 #include <vector>
 
 namespace ternak::platform {
-namespace {
 
-std::string HomeFolder() {
+std::string UserHomeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0') {
         return home;
@@ -26,15 +25,13 @@ std::string HomeFolder() {
     return found->pw_dir;
 }
 
-} // namespace
-
 std::string UserConfigHome() {
     // A relative XDG_CONFIG_HOME is invalid by the XDG rules and is ignored.
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg != nullptr && xdg[0] == '/') {
         return xdg;
     }
-    return HomeFolder() + "/.config";
+    return UserHomeFolder() + "/.config";
 }
 
 } // namespace ternak::platform

@@ -26,12 +26,12 @@ TEST(SyncSettings, LiveBesideTheSettingsAndEachSaveKeepsTheOther) {
     EventTable table = EventTable::Design();
     SaveAll(settings, table, dir, dates);
 
-    const SyncSettings sync{"https://dav.example.org/ann/ternak/", "Анна"};
+    const SyncSettings sync{"https://dav.example.org/ann/ternak/", "Анна", "/home/ann/ca.pem"};
     WriteSyncSettings(dir, sync);
     EXPECT_EQ(ReadSyncSettings(dir), sync);
     const std::string ini = ReadWholeFile(folder.Path("ternak.ini"));
     EXPECT_NE(ini.find("[Синхронизация]\r\nАдрес=https://dav.example.org/ann/ternak/\r\n"
-                       "Пользователь=Анна\r\n"),
+                       "Пользователь=Анна\r\nСертификат=/home/ann/ca.pem\r\n"),
               std::string::npos)
         << ini;
 

@@ -1,0 +1,12 @@
+#include "platform/system/netrc_path.h"
+
+#include "platform/system/config_home.h"
+
+namespace ternak::platform {
+
+std::string UserNetrcPath() {
+    const std::string home = UserHomeFolder();
+    return home.empty() ? home : home + "/.netrc";
+}
+
+} // namespace ternak::platform
