@@ -4,6 +4,7 @@
 #include "calendar/calendar_file.h"
 #include "calendar/event_import.h"
 #include "calendar/icalendar_writer.h"
+#include "cli/sync_command.h"
 
 #include <iostream>
 
@@ -37,7 +38,7 @@ void Export(Session& session, const Arguments& args, std::ostream& out) {
     ExportCalendarFile(path, session.Table(), session.Dates(), session.Files());
 }
 
-constexpr CalendarWork Work{Import, Export};
+constexpr CalendarWork Work{Import, Export, SyncWithServer};
 
 } // namespace
 

@@ -6,12 +6,13 @@
 
 namespace ternak::cli {
 
-// What the calendar commands do. It needs libical, and libical the ICU libraries: on Linux it is
-// a module of its own, loaded when one of these commands runs, so that every other command (the
-// hourly update above all) starts without them.
+// What the calendar commands do: import, export and sync. It needs libical (and the ICU libraries
+// under it), libcurl and the keyring: on Linux it is a module of its own, loaded when one of these
+// commands runs, so that every other command (the hourly update above all) starts without them.
 struct CalendarWork {
     void (*import)(Session& session, const Arguments& args, std::ostream& out);
     void (*exportTo)(Session& session, const Arguments& args, std::ostream& out);
+    void (*sync)(Session& session, const Arguments& args, std::ostream& out);
 };
 
 // The module's one entry.

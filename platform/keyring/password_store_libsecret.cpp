@@ -1,6 +1,5 @@
-#include "platform/keyring/password_store.h"
-
 #include "common/errors.h"
+#include "platform/keyring/password_store.h"
 
 #include <libsecret/secret.h>
 #include <memory>
@@ -10,13 +9,19 @@ namespace {
 
 // Each password is found by the collection's address and the user's name.
 const SecretSchema& SyncSchema() {
-    static const SecretSchema schema = {
-        "org.ternak.Sync",
-        SECRET_SCHEMA_NONE,
-        {{"address", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema schema = {"org.ternak.Sync",
+                                        SECRET_SCHEMA_NONE,
+                                        {{"address", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return schema;
 }
 

@@ -1,5 +1,4 @@
 #include "platform/system/machine_name.h"
-
 #include "platform/system/windows_text.h"
 
 #include <windows.h>

@@ -1,6 +1,5 @@
-#include "platform/system/netrc_path.h"
-
 #include "platform/system/config_home.h"
+#include "platform/system/netrc_path.h"
 
 namespace ternak::platform {
 

@@ -1,5 +1,4 @@
 #include "platform/system/netrc_path.h"
-
 #include "platform/system/windows_text.h"
 
 #include <cstdlib>

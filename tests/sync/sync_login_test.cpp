@@ -1,6 +1,5 @@
-#include "sync/sync_login.h"
-
 #include "common/temp_folder.h"
+#include "sync/sync_login.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,10 @@ TEST(SyncLogin, TakesThePasswordFromTheFirstSourceThatHasOne) {
         SyncLogin login;
     };
     const Case cases[] = {
-        {"environment first", {"from-environment", keyring, netrc}, "ann", {"ann", "from-environment"}},
+        {"environment first",
+         {"from-environment", keyring, netrc},
+         "ann",
+         {"ann", "from-environment"}},
         {"an empty one counts", {"", keyring, netrc}, "ann", {"ann", ""}},
         {"then the keyring", {std::nullopt, keyring, netrc}, "ann", {"ann", "from-keyring"}},
         {"then .netrc", {std::nullopt, nullptr, netrc}, "ann", {"ann", "from-netrc"}},

@@ -1,6 +1,5 @@
-#include "platform/keyring/password_store.h"
-
 #include "common/errors.h"
+#include "platform/keyring/password_store.h"
 
 #include <gtest/gtest.h>
 
