@@ -19,8 +19,6 @@
 namespace ternak::cli {
 namespace {
 
-constexpr char StateFileName[] = "ternak.sync";
-
 // The remembered settings with what the command line gives instead: an address alone names a
 // collection afresh, so the user and certificate of another one do not follow it.
 SyncSettings AskedSettings(const Arguments& args, SyncSettings settings) {
@@ -64,7 +62,7 @@ void SyncWithServer(Session& session, const Arguments& args, std::ostream& out) 
     sync::CalDavCollection collection(*client, settings.address);
 
     // What was last synced with another collection is no base for this one.
-    const std::string statePath = folder + StateFileName;
+    const std::string statePath = session.Files().SyncStatePath();
     sync::SyncState state = sync::ReadSyncState(statePath);
     const bool newState = !IsRegularFile(statePath) || state.collection != settings.address;
     if (state.collection != settings.address) {

@@ -12,7 +12,8 @@ bool IsOwnFile(const ProgramFiles& files, const std::string& path) {
     const fs::path written = ReplacedPath(path);
     std::error_code ec;
     const fs::path writtenSpelled = fs::weakly_canonical(written, ec);
-    for (const std::string& own : {files.EventsPath(), files.SettingsPath(), files.LockPath()}) {
+    for (const std::string& own :
+         {files.EventsPath(), files.SettingsPath(), files.LockPath(), files.SyncStatePath()}) {
         const fs::path ownPath = FsPath(own);
         std::error_code sameEc;
         std::error_code ownEc;

@@ -15,6 +15,8 @@ namespace ternak {
 
 // Beside the settings and event files; every program that reads or writes them locks it first.
 inline constexpr std::string_view LockFileName = "ternak.lock";
+// What the last sync with a calendar left on both sides.
+inline constexpr std::string_view SyncStateFileName = "ternak.sync";
 
 // How long a program waits while another one reads or writes the files.
 inline constexpr std::chrono::seconds LockPatience{30};
@@ -41,6 +43,7 @@ public:
     std::string SettingsPath() const { return appDir_ + std::string(SettingsFileName); }
     std::string EventsPath() const { return appDir_ + std::string(EventFileName); }
     std::string LockPath() const { return appDir_ + std::string(LockFileName); }
+    std::string SyncStatePath() const { return appDir_ + std::string(SyncStateFileName); }
 
     // The folder's lock, waiting for it up to `patience` as `wait` says. An exclusive lock makes
     // the missing folder first, as a write to it would. Raises LockTimeoutError and FileError.

@@ -230,7 +230,7 @@ touch "$folder/ternak.lock"
 lock_before=$(stat -c '%i %s' "$folder/ternak.lock")
 before=$(fingerprint "$folder")
 for target in "$folder/ternak.dat" "$folder/./ternak.dat" "$scratch/link.ics" \
-    "$folder/ternak.ini" "$folder/ternak.lock"; do
+    "$folder/ternak.ini" "$folder/ternak.lock" "$folder/ternak.sync"; do
     run --dir "$folder" export "$target"
     expect_clean_failure "export onto $target" \
         "\"$target\" is one of the folder's own files" "$folder" "$before"
