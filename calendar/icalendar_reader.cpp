@@ -484,14 +484,15 @@ IcalComponent ParsedCalendar(std::string_view text, std::string_view path) {
 
 } // namespace
 
-EventObject ReadEventObject(std::string_view text, std::string_view path, Date today) {
+std::optional<EventObject> ReadEventObject(std::string_view text, std::string_view path,
+                                           Date today) {
     const IcalComponent calendar = ParsedCalendar(text, path);
     icalcomponent* event =
         calendar == nullptr
             ? nullptr
             : icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
     if (event == nullptr) {
-        return {"", SkippedEvent{"", SkipReason::NoStart, std::nullopt}};
+        return std::nullopt;
     }
     const char* uid = icalcomponent_get_uid(event);
     EventObject object{uid != nullptr ? uid : "", SkippedEvent{}};

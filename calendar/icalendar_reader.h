@@ -36,7 +36,9 @@ struct EventObject {
 
 // The first VEVENT of one calendar object, as a CalDAV collection keeps each event. A row another
 // ternak wrote (it has a next date of its own) is taken as it stands, closed or in the past; any
-// other event as ReadICalendar takes it. A text without a VEVENT is skipped as having no start.
-EventObject ReadEventObject(std::string_view text, std::string_view path, Date today);
+// other event as ReadICalendar takes it. Nothing for a text without a VEVENT (a task, a journal
+// entry).
+std::optional<EventObject> ReadEventObject(std::string_view text, std::string_view path,
+                                           Date today);
 
 } // namespace ternak

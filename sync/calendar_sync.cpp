@@ -119,8 +119,11 @@ private:
         }
         std::set<std::string> fetched;
         for (const CalendarObject& object : remote_.Fetch(wanted)) {
-            fetched.insert(object.href);
-            view.changed.emplace(object.href, ItemOf(object));
+            // A task or a journal entry is no business of the table's: what a listing leaves out.
+            if (std::optional<RemoteItem> item = ItemOf(object)) {
+                fetched.insert(object.href);
+                view.changed.emplace(object.href, std::move(*item));
+            }
         }
         // Removed between the listing and the fetch.
         for (const std::string& href : wanted) {
@@ -131,17 +134,22 @@ private:
         return view;
     }
 
-    RemoteItem ItemOf(const CalendarObject& object) const {
-        RemoteItem item{{object.href, object.etag}, "", std::nullopt, std::nullopt};
-        EventObject read = ReadEventObject(object.icalendar, object.href, context_.dates.today);
-        item.uid = std::move(read.uid);
-        if (const ObjectRow* row = std::get_if<ObjectRow>(&read.content)) {
+    // What a row takes from the object; nothing for one that holds no event (a task).
+    std::optional<RemoteItem> ItemOf(const CalendarObject& object) const {
+        std::optional<EventObject> read =
+            ReadEventObject(object.icalendar, object.href, context_.dates.today);
+        if (!read) {
+            return std::nullopt;
+        }
+        RemoteItem item{{object.href, object.etag}, std::move(read->uid), std::nullopt,
+                        std::nullopt};
+        if (const ObjectRow* row = std::get_if<ObjectRow>(&read->content)) {
             item.row = RowOfObject(*row, context_.dates);
             if (!item.row) {
                 item.skipped = SkippedEvent{row->event.name, SkipReason::NoNextDateToday, {}};
             }
         } else {
-            item.skipped = std::get<SkippedEvent>(read.content);
+            item.skipped = std::get<SkippedEvent>(read->content);
         }
         return item;
     }
@@ -274,7 +282,7 @@ private:
         ++report_.conflicts;
         TakeRemote(remote, &local);
         RowCells copy = local.cells;
-        copy[ColName] += " (" + context_.machineName + ")";
+        copy[ColName] += " (" + (context_.machineName.empty() ? "копия" : context_.machineName) + ")";
         added_.push_back(copy);
         conflictCopies_.push_back(copy);
     }

@@ -276,9 +276,15 @@ const char* const Weekly = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUI
                            "DTSTART;VALUE=DATE:20250317\r\nRRULE:FREQ=WEEKLY\r\n"
                            "SUMMARY:Планёрка\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 
+// A task in the same collection, which a listing of events leaves out and a report of changes
+// does not.
+const char* const Task = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:phone-3\r\n"
+                         "SUMMARY:Купить хлеб\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+
 TEST_P(CalendarSyncTest, TakesOtherProgramsEventsAsImportDoesAndLeavesTheRestAlone) {
     server.Put("/calendar/phone-1.ics", Birthday);
     server.Put("/calendar/phone-2.ics", Weekly);
+    server.Put("/calendar/phone-3.ics", Task);
     const SyncReport report = home.Sync(server);
     EXPECT_EQ(report.received, 1);
     EXPECT_EQ(report.untouched, 1);
@@ -292,10 +298,11 @@ TEST_P(CalendarSyncTest, TakesOtherProgramsEventsAsImportDoesAndLeavesTheRestAlo
         MarkEventDone(home.table, row, ReferenceContext(), changed);
     });
     EXPECT_EQ(home.Sync(server).sent, 1);
-    EXPECT_EQ(server.Objects().size(), 2u);
+    EXPECT_EQ(server.Objects().size(), 3u);
     EXPECT_NE(server.Objects().at("/calendar/phone-1.ics").text.find("UID:phone-1"),
               std::string::npos);
     EXPECT_EQ(server.Objects().at("/calendar/phone-2.ics").text, Weekly);
+    EXPECT_EQ(server.Objects().at("/calendar/phone-3.ics").text, Task);
 
     // Removed on the phone, removed here.
     server.Delete("/calendar/phone-1.ics");
