@@ -3,6 +3,7 @@
 #include "calendar/event_import.h"
 #include "common/errors.h"
 #include "events/integer_text.h"
+#include "events/normalize.h"
 
 namespace ternak::sync {
 
@@ -39,6 +40,9 @@ std::optional<RowCells> RowOfObject(const ObjectRow& object, const DateContext& 
     if (!AppendCalendarEvent(scratch, object.event, context)) {
         return std::nullopt;
     }
+    // Its next date and flag as the table fills them in, so that the row compares equal to
+    // itself once it is in the table.
+    NormalizeEvents(scratch, context);
     RowCells cells = CellsOfRow(scratch, 1);
     if (object.nextDate) {
         cells[ColNextDate] = FormatDateText(*object.nextDate, context.format);

@@ -291,6 +291,11 @@ TEST_P(CalendarSyncTest, TakesOtherProgramsEventsAsImportDoesAndLeavesTheRestAlo
     ASSERT_EQ(report.skipped.size(), 1u);
     EXPECT_EQ(report.skipped[0].reason, SkipReason::WeeklyRule);
     EXPECT_EQ(EventRows(home.table), (Rows{{"8", "3", "", "0", "Мама", "08.03.2026", "Да"}}));
+    // Taken as the table holds it: the next sync finds nothing changed on either side.
+    const SyncReport again = home.Sync(server);
+    EXPECT_FALSE(again.tableChanged);
+    EXPECT_FALSE(again.stateChanged);
+    EXPECT_EQ(again.sent, 0);
 
     // Done here moves the phone's event on under its own UID; the weekly one stays as it was.
     AtRow(home.table, "Мама", [&](int row) {
