@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # sync_crash_trial_test.sh CLI [TRIALS]: `ternak-cli sync` killed (SIGKILL) at random moments while
-# it writes to a real Radicale and to its folder, by default 40 times. After every kill each file
-# is whole, and the next sync ends where an unkilled one would have: the other folder and this
-# one equal, every change there once, nothing lost, nothing twice.
+# it writes to a real Radicale and to its folder, by default 25 times, and as many times the
+# server restarted under a running sync. After every trial each file is whole, and the next sync
+# ends where an undisturbed one would have: the other folder and this one equal, every change
+# there once, nothing lost, nothing twice.
 set -uo pipefail
 
 cli=$1
-trials=${2:-40}
+trials=${2:-25}
 source "$(dirname "$0")/test_lib.sh"
 source "$(dirname "$0")/../sync/caldav_server.sh"
 
@@ -32,7 +33,8 @@ events() {
     cut -c4- <<<"$out" | sort
 }
 
-for ((trial = 1; trial <= trials; trial++)); do
+# Every other trial in the second half restarts the server instead of killing the sync.
+for ((trial = 1; trial <= 2 * trials; trial++)); do
     # A change for the sync to send: an event done, or a new one.
     if ((trial % 2)); then
         run --dir "$home" done $((RANDOM % 20 + 2))
@@ -46,9 +48,13 @@ for ((trial = 1; trial <= trials; trial++)); do
     "$cli" --today 2025-03-15 --date-format dd.MM.yyyy --dir "$home" sync >/dev/null 2>&1 &
     pid=$!
     sleep "$(awk -v us=$((RANDOM % (took + 1))) 'BEGIN { printf "%.6f", us / 1e6 }')"
-    kill -KILL "$pid" 2>/dev/null
+    if ((trial <= trials)); then
+        kill -KILL "$pid" 2>/dev/null
+    else
+        restart_caldav_server || { fail "trial $trial: Radicale did not start again"; break; }
+    fi
     wait "$pid" 2>/dev/null
-    [[ $(events "$home") == "$expected" ]] || fail "trial $trial: the kill changed the events"
+    [[ $(events "$home") == "$expected" ]] || fail "trial $trial: the stop changed the events"
     run --dir "$home" sync
     [[ $status == 0 ]] || fail "trial $trial: the sync after the kill: $err"
     run --dir "$work" sync
