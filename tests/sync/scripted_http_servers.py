@@ -1,15 +1,17 @@
 """Small HTTP servers on 127.0.0.1 for what a real calendar server never does, for the Windows
 client under Wine, which cannot run the C++ scripted server of the Linux tests.
 
-Usage: scripted_http_servers.py PORTS_FILE
+Usage: scripted_http_servers.py PORTS_FILE CERTIFICATE KEY
 
-Two servers on free ports: the main one answers by the path asked for; the other one only counts
-the requests it gets (GET /count tells how many came before). The ports go to PORTS_FILE as
-"MAIN OTHER" once both listen. Runs until it is killed.
+Three servers on free ports: the main one answers by the path asked for; the other one only
+counts the requests it gets (GET /count tells how many came before); the third one adds its own to that
+count, over TLS with the certificate given (one no system trusts). The ports go to PORTS_FILE as
+"MAIN OTHER TLS" once all listen. Runs until it is killed.
 """
 
 import http.server
 import os
+import ssl
 import sys
 import threading
 import time
@@ -128,10 +130,16 @@ def main():
     main_server = Server(("127.0.0.1", 0), Main)
     other_server = Server(("127.0.0.1", 0), Other)
     other_port = other_server.server_address[1]
-    for server in (main_server, other_server):
+    tls_server = Server(("127.0.0.1", 0), Other)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[2], sys.argv[3])
+    tls_server.socket = context.wrap_socket(tls_server.socket, server_side=True)
+    for server in (main_server, other_server, tls_server):
         threading.Thread(target=server.serve_forever, daemon=True).start()
     with open(sys.argv[1] + ".part", "w") as ports:
-        ports.write(f"{main_server.server_address[1]} {other_port}\n")
+        ports.write(
+            f"{main_server.server_address[1]} {other_port} {tls_server.server_address[1]}\n"
+        )
     # Whole or not at all for the script that waits for it.
     os.rename(sys.argv[1] + ".part", sys.argv[1])
     threading.Event().wait()

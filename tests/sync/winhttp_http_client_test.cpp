@@ -322,6 +322,22 @@ TEST(WinHttpClientTest, TransportFailuresNameTheServerAndNeverThePassword) {
     }
 }
 
+TEST(WinHttpClientTest, AServerTheSystemDoesNotTrustGetsNothing) {
+    const auto client = MakeHttpClient({"alice", "top-secret"});
+    const auto tlsRequests = [&client] {
+        return client->Send({"GET", Other() + "/count", {}, {}}).body;
+    };
+    const std::string before = tlsRequests();
+    const Message said = SaidBy([&] {
+        client->Send({"PUT",
+                      "https://127.0.0.1:" + Environment(L"TERNAK_TLS_PORT") + "/cal/x.ics",
+                      {},
+                      "BEGIN:VCALENDAR"});
+    });
+    EXPECT_EQ(said.id, MessageId::ServerTlsFailed) << MessageText(said, Language::English);
+    EXPECT_EQ(tlsRequests(), before);
+}
+
 TEST(WinHttpClientTest, ACaFileIsRefusedRatherThanIgnored) {
     const Message said = SaidBy([] {
         MakeHttpClient({}, MakeOptions([](HttpClientOptions& options) {

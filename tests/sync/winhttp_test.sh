@@ -78,13 +78,21 @@ if [[ -z $started ]]; then
     exit 1
 fi
 
-"$python" "$here/scripted_http_servers.py" "$folder/ports" 2>"$folder/scripted.log" &
+# A certificate for 127.0.0.1 that no system trusts.
+if ! openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 \
+    -addext subjectAltName=IP:127.0.0.1 -keyout "$folder/key.pem" -out "$folder/cert.pem" \
+    2>"$folder/openssl.log"; then
+    cat "$folder/openssl.log" >&2
+    exit 1
+fi
+"$python" "$here/scripted_http_servers.py" "$folder/ports" "$folder/cert.pem" "$folder/key.pem" \
+    2>"$folder/scripted.log" &
 pids+=($!)
 for _ in $(seq 150); do
     [[ -s $folder/ports ]] && break
     sleep 0.1
 done
-if ! read -r scripted other <"$folder/ports"; then
+if ! read -r scripted other tls <"$folder/ports"; then
     echo "The scripted servers did not start:" >&2
     cat "$folder/scripted.log" >&2
     exit 1
@@ -95,6 +103,7 @@ export TERNAK_RADICALE_USER=$user
 export TERNAK_RADICALE_PASSWORD=$password
 export TERNAK_SCRIPTED_PORT=$scripted
 export TERNAK_OTHER_PORT=$other
+export TERNAK_TLS_PORT=$tls
 export TERNAK_CLOSED_PORT=$(free_port)
 # Wine hands the environment to the program in the locale's encoding: UTF-8 keeps the password
 # whole.
