@@ -1,11 +1,17 @@
-// The Credential Manager of the Wine prefix the tests run in. Its credentials outlive the test,
-// so each run keeps its passwords under addresses of its own.
+// The Credential Manager of the Wine prefix the tests run in (or of the user, on Windows). Its
+// credentials outlive the process, so each run keeps its passwords under addresses of its own and
+// removes them at the end.
 
 #include "common/errors.h"
 #include "platform/keyring/password_store.h"
 
 #include <chrono>
 #include <string>
+#include <string_view>
+
+#include <windows.h>
+
+#include <wincred.h>
 
 #include <gtest/gtest.h>
 
@@ -15,13 +21,38 @@ namespace {
 using platform::StoredPassword;
 using platform::StorePassword;
 
-// An address no earlier run used.
-std::string FreshAddress(const std::string& name) {
-    static const auto run = std::chrono::system_clock::now().time_since_epoch().count();
-    return "https://cal.example/" + std::to_string(run) + "/" + name + "/";
+const std::string& RunNumber() {
+    static const std::string run =
+        std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+    return run;
 }
 
-TEST(PasswordStoreTest, KeepsThePasswordOfEachUserAtEachAddress) {
+// An address no earlier run used.
+std::string FreshAddress(const std::string& name) {
+    return "https://cal.example/" + RunNumber() + "/" + name + "/";
+}
+
+class PasswordStoreTest : public ::testing::Test {
+protected:
+    // This run's credentials only: their names hold the run's number as it is.
+    static void TearDownTestSuite() {
+        DWORD count = 0;
+        CREDENTIALW** credentials = nullptr;
+        if (!CredEnumerateW(L"ternak:*", 0, &count, &credentials)) {
+            return;
+        }
+        const std::wstring mark =
+            L"/" + std::wstring(RunNumber().begin(), RunNumber().end()) + L"/";
+        for (DWORD i = 0; i < count; ++i) {
+            if (std::wstring_view(credentials[i]->TargetName).find(mark) != std::wstring::npos) {
+                CredDeleteW(credentials[i]->TargetName, CRED_TYPE_GENERIC, 0);
+            }
+        }
+        CredFree(credentials);
+    }
+};
+
+TEST_F(PasswordStoreTest, KeepsThePasswordOfEachUserAtEachAddress) {
     const std::string address = FreshAddress("each");
     EXPECT_EQ(StoredPassword(address, "alice"), std::nullopt);
 
@@ -39,7 +70,7 @@ TEST(PasswordStoreTest, KeepsThePasswordOfEachUserAtEachAddress) {
 
 // Names that the credential's target name must keep apart: an "@" in the user's name could
 // otherwise move the line between user and address, and the Credential Manager ignores case.
-TEST(PasswordStoreTest, UsersAndAddressesThatSpellAlikeStayApart) {
+TEST_F(PasswordStoreTest, UsersAndAddressesThatSpellAlikeStayApart) {
     const std::string address = FreshAddress("alike");
     const struct {
         std::string address;
@@ -60,7 +91,7 @@ TEST(PasswordStoreTest, UsersAndAddressesThatSpellAlikeStayApart) {
     }
 }
 
-TEST(PasswordStoreTest, CyrillicAndOddPasswordsSurvive) {
+TEST_F(PasswordStoreTest, CyrillicAndOddPasswordsSurvive) {
     const std::string address = FreshAddress("календарь");
     const struct {
         std::string user;
@@ -78,7 +109,7 @@ TEST(PasswordStoreTest, CyrillicAndOddPasswordsSurvive) {
     }
 }
 
-TEST(PasswordStoreTest, APasswordTooLongIsNotStoredAndNotShown) {
+TEST_F(PasswordStoreTest, APasswordTooLongIsNotStoredAndNotShown) {
     const std::string address = FreshAddress("long");
     StorePassword(address, "alice", "kept");
     const std::string tooLong = "секрет" + std::string(2560, 's');
