@@ -143,6 +143,12 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// Basic alone: digest, when offered too, is answered on the challenge's own request.
+bool OnlyBasic(unsigned long schemes) {
+    return (schemes & WINHTTP_AUTH_SCHEME_BASIC) != 0 &&
+           (schemes & WINHTTP_AUTH_SCHEME_DIGEST) == 0;
+}
+
 } // namespace
 
 struct WinHttpClient::Handle {
@@ -211,6 +217,44 @@ void* WinHttpClient::Connection(const sync::Url& url) {
 
 sync::HttpResponse WinHttpClient::SendOnce(const sync::HttpRequest& request, const sync::Url& url) {
     const std::string server = url.Server();
+    if (credentials_.user.empty()) {
+        return Exchange(url, request, Auth::None).response;
+    }
+    if (basicServers_.contains(server)) {
+        return Exchange(url, request, Auth::Basic).response;
+    }
+    // A server that refuses a request before reading its body, and closes the connection
+    // (Radicale does), resets it: the refusal and its challenge may be lost on the way. So the
+    // first request with a body asks without one what the server wants, and whether it takes the
+    // user, before sending it.
+    if (!request.body.empty() && probedServers_.insert(server).second) {
+        const sync::HttpRequest probe{"PROPFIND", request.url, {{"Depth", "0"}}, {}};
+        if (const Exchanged asked = Exchange(url, probe, Auth::None);
+            asked.response.status == 401 && OnlyBasic(asked.schemes)) {
+            Exchanged signedIn = Exchange(url, probe, Auth::Basic);
+            if (signedIn.response.status == 401) {
+                return std::move(signedIn.response);
+            }
+            basicServers_.insert(server);
+            return Exchange(url, request, Auth::Basic).response;
+        }
+    }
+    // Until the server has said which authentication it wants, the request goes without.
+    Exchanged first = Exchange(url, request, Auth::DigestIfAsked);
+    if (first.response.status != 401 || !OnlyBasic(first.schemes)) {
+        return std::move(first.response);
+    }
+    Exchanged again = Exchange(url, request, Auth::Basic);
+    if (again.response.status != 401) {
+        // Then every later request takes the credentials along, rather than each going twice.
+        basicServers_.insert(server);
+    }
+    return std::move(again.response);
+}
+
+WinHttpClient::Exchanged WinHttpClient::Exchange(const sync::Url& url,
+                                                 const sync::HttpRequest& request, Auth auth) {
+    const std::string server = url.Server();
     RequestContext context;
     const auto fail = [&](DWORD code) {
         // Wine's WinHTTP passes some of the socket's own errors through as they are.
@@ -232,169 +276,139 @@ sync::HttpResponse WinHttpClient::SendOnce(const sync::HttpRequest& request, con
         return Error(MessageId::ServerTransportFailed, {server, ErrorText(code)});
     };
 
-    const bool secure = url.scheme == "https";
     const std::wstring object =
         WideFromUtf8(url.query.empty() ? url.path : url.path + "?" + url.query);
+    const Handle handle(
+        WinHttpOpenRequest(Connection(url), WideFromUtf8(request.method).c_str(), object.c_str(),
+                           nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                           (url.scheme == "https" ? WINHTTP_FLAG_SECURE : 0) |
+                               WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY));
+    HINTERNET h = handle.handle;
+    if (h == nullptr) {
+        throw fail(GetLastError());
+    }
+    const int connectMs = Milliseconds(options_.connectTimeout);
+    const int stallMs = Milliseconds(options_.stallTimeout);
+    // A receive that waits longer than the stall limit for the next bytes ends the request.
+    WinHttpSetTimeouts(h, connectMs, connectMs, stallMs, stallMs);
+    DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+    WinHttpSetOption(h, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+    // The Windows logon never goes to a calendar server.
+    DWORD noLogon = WINHTTP_AUTOLOGON_SECURITY_LEVEL_HIGH;
+    WinHttpSetOption(h, WINHTTP_OPTION_AUTOLOGON_POLICY, &noLogon, sizeof noLogon);
+    DWORD_PTR contextValue = reinterpret_cast<DWORD_PTR>(&context);
+    WinHttpSetOption(h, WINHTTP_OPTION_CONTEXT_VALUE, &contextValue, sizeof contextValue);
+
     std::wstring headers;
     for (const auto& [name, value] : request.headers) {
         headers += WideFromUtf8(name + ": " + value + "\r\n");
     }
-    const bool signIn = !credentials_.user.empty();
-    // Basic credentials are encoded here, in UTF-8 as RFC 7617 has it, rather than left to the
-    // system's code page.
-    const std::wstring basic =
-        L"Authorization: Basic " +
-        WideFromUtf8(Base64(credentials_.user + ":" + credentials_.password)) + L"\r\n";
-    // Until the server has said which authentication it wants, the request goes without.
-    bool sendBasic = signIn && basicServers_.contains(server);
-    bool triedDigest = false;
+    if (auth == Auth::Basic) {
+        // Encoded here, in UTF-8 as RFC 7617 has it, rather than left to the system's code page.
+        headers += L"Authorization: Basic " +
+                   WideFromUtf8(Base64(credentials_.user + ":" + credentials_.password)) + L"\r\n";
+    }
+    // Added to the request rather than given with each send, so that a send again after a
+    // digest challenge does not repeat them.
+    if (!headers.empty() &&
+        !WinHttpAddRequestHeaders(h, headers.c_str(), static_cast<DWORD>(headers.size()),
+                                  WINHTTP_ADDREQ_FLAG_ADD)) {
+        throw fail(GetLastError());
+    }
+    const DWORD bodySize = static_cast<DWORD>(request.body.size());
+    void* body = bodySize == 0 ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(request.body.data());
+    const auto send = [&] {
+        if (!WinHttpSendRequest(h, WINHTTP_NO_ADDITIONAL_HEADERS, 0, body, bodySize, bodySize, 0) ||
+            !WinHttpReceiveResponse(h, nullptr)) {
+            throw fail(GetLastError());
+        }
+        DWORD code = 0;
+        DWORD size = sizeof code;
+        if (!WinHttpQueryHeaders(h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                                 WINHTTP_HEADER_NAME_BY_INDEX, &code, &size,
+                                 WINHTTP_NO_HEADER_INDEX)) {
+            throw fail(GetLastError());
+        }
+        Exchanged exchanged;
+        exchanged.response.status = static_cast<int>(code);
+        DWORD first = 0;
+        DWORD target = 0;
+        if (code == 401 && !WinHttpQueryAuthSchemes(h, &exchanged.schemes, &first, &target)) {
+            exchanged.schemes = 0;
+        }
+        return exchanged;
+    };
 
+    Exchanged exchanged = send();
+    if (exchanged.response.status == 401 && auth == Auth::DigestIfAsked &&
+        (exchanged.schemes & WINHTTP_AUTH_SCHEME_DIGEST) != 0 &&
+        WinHttpSetCredentials(h, WINHTTP_AUTH_TARGET_SERVER, WINHTTP_AUTH_SCHEME_DIGEST,
+                              WideFromUtf8(credentials_.user).c_str(),
+                              WideFromUtf8(credentials_.password).c_str(), nullptr)) {
+        exchanged = send();
+    }
+
+    sync::HttpResponse& response = exchanged.response;
+    DWORD headerBytes = 0;
+    WinHttpQueryHeaders(h, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX,
+                        WINHTTP_NO_OUTPUT_BUFFER, &headerBytes, WINHTTP_NO_HEADER_INDEX);
+    std::wstring raw(headerBytes / sizeof(wchar_t) + 1, L'\0');
+    headerBytes = static_cast<DWORD>(raw.size() * sizeof(wchar_t));
+    if (!WinHttpQueryHeaders(h, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX,
+                             raw.data(), &headerBytes, WINHTTP_NO_HEADER_INDEX)) {
+        throw fail(GetLastError());
+    }
+    raw.resize(headerBytes / sizeof(wchar_t));
+    const std::string lines = Utf8FromWide(raw);
+    // The first line is the status line.
+    std::size_t start = lines.find('\n');
+    while (start != std::string::npos && start + 1 < lines.size()) {
+        const std::size_t end = lines.find('\n', start + 1);
+        const std::string_view line = std::string_view(lines).substr(
+            start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        const std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos && colon > 0) {
+            response.headers.emplace_back(std::string(Trimmed(line.substr(0, colon))),
+                                          std::string(Trimmed(line.substr(colon + 1))));
+        }
+        start = end;
+    }
+
+    const auto tooLarge = [&] {
+        return Error(MessageId::ServerReplyTooLarge,
+                     {server, std::to_string(options_.maxResponseBytes >> 20)});
+    };
+    const std::string announced(response.Header("Content-Length"));
+    if (!announced.empty() && announced.find_first_not_of("0123456789") == std::string::npos &&
+        (announced.size() > 19 ||
+         std::stoull(announced) > static_cast<unsigned long long>(options_.maxResponseBytes))) {
+        throw tooLarge();
+    }
+    // In pieces of a bounded size: what WinHTTP says is available is no promise (Wine says
+    // 4294967295 of a reply whose connection was reset).
+    std::string piece;
     for (;;) {
-        const Handle handle(WinHttpOpenRequest(
-            Connection(url), WideFromUtf8(request.method).c_str(), object.c_str(), nullptr,
-            WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-            (secure ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
-                WINHTTP_FLAG_ESCAPE_DISABLE_QUERY));
-        HINTERNET h = handle.handle;
-        if (h == nullptr) {
+        DWORD available = 0;
+        if (!WinHttpQueryDataAvailable(h, &available)) {
             throw fail(GetLastError());
         }
-        const int connectMs = Milliseconds(options_.connectTimeout);
-        const int stallMs = Milliseconds(options_.stallTimeout);
-        // A receive that waits longer than the stall limit for the next bytes ends the request.
-        WinHttpSetTimeouts(h, connectMs, connectMs, stallMs, stallMs);
-        DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-        WinHttpSetOption(h, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
-        // The Windows logon never goes to a calendar server.
-        DWORD noLogon = WINHTTP_AUTOLOGON_SECURITY_LEVEL_HIGH;
-        WinHttpSetOption(h, WINHTTP_OPTION_AUTOLOGON_POLICY, &noLogon, sizeof noLogon);
-        DWORD_PTR contextValue = reinterpret_cast<DWORD_PTR>(&context);
-        WinHttpSetOption(h, WINHTTP_OPTION_CONTEXT_VALUE, &contextValue, sizeof contextValue);
-
-        const std::wstring allHeaders = sendBasic ? headers + basic : headers;
-        const DWORD bodySize = static_cast<DWORD>(request.body.size());
-        void* body =
-            bodySize == 0 ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(request.body.data());
-        // Added to the request rather than given with each send, so that a send again after a
-        // digest challenge does not repeat them.
-        if (!allHeaders.empty() &&
-            !WinHttpAddRequestHeaders(h, allHeaders.c_str(), static_cast<DWORD>(allHeaders.size()),
-                                      WINHTTP_ADDREQ_FLAG_ADD)) {
+        if (available == 0) {
+            break;
+        }
+        piece.resize(std::min<DWORD>(available, 1 << 16));
+        DWORD read = 0;
+        if (!WinHttpReadData(h, piece.data(), static_cast<DWORD>(piece.size()), &read)) {
             throw fail(GetLastError());
         }
-        const auto send = [&] {
-            if (!WinHttpSendRequest(h, WINHTTP_NO_ADDITIONAL_HEADERS, 0, body, bodySize, bodySize,
-                                    0) ||
-                !WinHttpReceiveResponse(h, nullptr)) {
-                throw fail(GetLastError());
-            }
-        };
-        const auto status = [&] {
-            DWORD code = 0;
-            DWORD size = sizeof code;
-            if (!WinHttpQueryHeaders(h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                                     WINHTTP_HEADER_NAME_BY_INDEX, &code, &size,
-                                     WINHTTP_NO_HEADER_INDEX)) {
-                throw fail(GetLastError());
-            }
-            return static_cast<int>(code);
-        };
-        const auto tooLarge = [&] {
-            return Error(MessageId::ServerReplyTooLarge,
-                         {server, std::to_string(options_.maxResponseBytes >> 20)});
-        };
-        const auto readBody = [&](std::string& body) {
-            for (;;) {
-                DWORD available = 0;
-                if (!WinHttpQueryDataAvailable(h, &available)) {
-                    throw fail(GetLastError());
-                }
-                if (available == 0) {
-                    break;
-                }
-                if (available > options_.maxResponseBytes - body.size()) {
-                    throw tooLarge();
-                }
-                const std::size_t had = body.size();
-                body.resize(had + available);
-                DWORD read = 0;
-                if (!WinHttpReadData(h, body.data() + had, available, &read)) {
-                    throw fail(GetLastError());
-                }
-                body.resize(had + read);
-                if (read == 0) {
-                    break;
-                }
-            }
-        };
-        send();
-        int code = status();
-
-        if (code == 401 && signIn && !sendBasic && !triedDigest) {
-            DWORD supported = 0;
-            DWORD firstScheme = 0;
-            DWORD target = 0;
-            if (WinHttpQueryAuthSchemes(h, &supported, &firstScheme, &target) &&
-                target == WINHTTP_AUTH_TARGET_SERVER) {
-                // Digest when the server takes it, as curl picks the safer one.
-                if ((supported & WINHTTP_AUTH_SCHEME_DIGEST) != 0) {
-                    triedDigest = true;
-                    if (WinHttpSetCredentials(
-                            h, WINHTTP_AUTH_TARGET_SERVER, WINHTTP_AUTH_SCHEME_DIGEST,
-                            WideFromUtf8(credentials_.user).c_str(),
-                            WideFromUtf8(credentials_.password).c_str(), nullptr)) {
-                        send();
-                        code = status();
-                    }
-                } else if ((supported & WINHTTP_AUTH_SCHEME_BASIC) != 0) {
-                    // The challenge read to its end keeps the connection for the next request.
-                    std::string challenge;
-                    readBody(challenge);
-                    sendBasic = true;
-                    continue;
-                }
-            }
+        if (read == 0) {
+            break;
         }
-        if (sendBasic && code != 401) {
-            basicServers_.insert(server);
-        }
-
-        sync::HttpResponse response;
-        response.status = code;
-        DWORD headerBytes = 0;
-        WinHttpQueryHeaders(h, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX,
-                            WINHTTP_NO_OUTPUT_BUFFER, &headerBytes, WINHTTP_NO_HEADER_INDEX);
-        std::wstring raw(headerBytes / sizeof(wchar_t) + 1, L'\0');
-        headerBytes = static_cast<DWORD>(raw.size() * sizeof(wchar_t));
-        if (!WinHttpQueryHeaders(h, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX,
-                                 raw.data(), &headerBytes, WINHTTP_NO_HEADER_INDEX)) {
-            throw fail(GetLastError());
-        }
-        raw.resize(headerBytes / sizeof(wchar_t));
-        const std::string lines = Utf8FromWide(raw);
-        // The first line is the status line.
-        std::size_t start = lines.find('\n');
-        while (start != std::string::npos && start + 1 < lines.size()) {
-            const std::size_t end = lines.find('\n', start + 1);
-            const std::string_view line = std::string_view(lines).substr(
-                start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
-            const std::size_t colon = line.find(':');
-            if (colon != std::string_view::npos && colon > 0) {
-                response.headers.emplace_back(std::string(Trimmed(line.substr(0, colon))),
-                                              std::string(Trimmed(line.substr(colon + 1))));
-            }
-            start = end;
-        }
-
-        const std::string announced(response.Header("Content-Length"));
-        if (!announced.empty() && announced.find_first_not_of("0123456789") == std::string::npos &&
-            (announced.size() > 19 ||
-             std::stoull(announced) > static_cast<unsigned long long>(options_.maxResponseBytes))) {
+        if (read > options_.maxResponseBytes - response.body.size()) {
             throw tooLarge();
         }
-        readBody(response.body);
-        return response;
+        response.body.append(piece.data(), read);
     }
+    return exchanged;
 }
 
 std::unique_ptr<sync::HttpClient> MakeHttpClient(HttpCredentials credentials,

@@ -29,8 +29,16 @@ public:
 
 private:
     struct Handle;
+    enum class Auth { None, Basic, DigestIfAsked };
+    struct Exchanged {
+        sync::HttpResponse response;
+        // The authentication schemes a 401 offers.
+        unsigned long schemes = 0;
+    };
 
     sync::HttpResponse SendOnce(const sync::HttpRequest& request, const sync::Url& url);
+    // One request and its reply, with the credentials as `auth` says.
+    Exchanged Exchange(const sync::Url& url, const sync::HttpRequest& request, Auth auth);
     void* Connection(const sync::Url& url);
 
     HttpCredentials credentials_;
@@ -40,6 +48,8 @@ private:
     std::map<std::string, std::unique_ptr<Handle>> connections_;
     // The servers that took basic authentication: they get the credentials with every request.
     std::set<std::string> basicServers_;
+    // The servers asked (without a body) what authentication they want.
+    std::set<std::string> probedServers_;
 };
 
 } // namespace ternak::platform

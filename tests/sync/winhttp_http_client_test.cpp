@@ -203,16 +203,28 @@ TEST(WinHttpClientTest, SendsMethodHeadersAndBodyAsGiven) {
     EXPECT_EQ(response.body.substr(response.body.find("\n\n") + 2), "<query>Юля</query>");
 }
 
+// With a body the client asks first without one, so what goes with the credentials is checked
+// here too.
 TEST(WinHttpClientTest, BasicCredentialsGoInUtf8AfterTheChallenge) {
-    const auto client = MakeHttpClient({"алиса", "пароль:1"});
-    for (int request = 0; request < 2; ++request) {
-        const sync::HttpResponse response = client->Send({"GET", Scripted() + "/basic", {}, {}});
-        EXPECT_EQ(response.status, 200) << response.body;
-        // base64 of the UTF-8 "алиса:пароль:1"
-        EXPECT_NE(
-            response.body.find("\nAuthorization: Basic 0LDQu9C40YHQsDrQv9Cw0YDQvtC70Yw6MQ==\n"),
-            std::string::npos)
-            << response.body;
+    const struct {
+        const char* method;
+        std::string body;
+    } cases[] = {{"GET", ""}, {"PUT", "BEGIN:VCALENDAR\r\nSUMMARY:Юля\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        const auto client = MakeHttpClient({"алиса", "пароль:1"});
+        for (int request = 0; request < 2; ++request) {
+            const sync::HttpResponse response =
+                client->Send({c.method, Scripted() + "/basic", {}, c.body});
+            EXPECT_EQ(response.status, 200) << response.body;
+            EXPECT_EQ(response.body.substr(0, response.body.find('\n')), c.method);
+            // base64 of the UTF-8 "алиса:пароль:1"
+            EXPECT_NE(
+                response.body.find("\nAuthorization: Basic 0LDQu9C40YHQsDrQv9Cw0YDQvtC70Yw6MQ==\n"),
+                std::string::npos)
+                << response.body;
+            EXPECT_EQ(response.body.substr(response.body.find("\n\n") + 2), c.body);
+        }
     }
 }
 
