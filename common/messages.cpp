@@ -175,6 +175,11 @@ constexpr std::array Table = {
     MessageTexts{MessageId::ServerTlsFailed,
                  "The secure connection to the calendar server {1} failed: {2}",
                  "Не удалось установить защищённое соединение с сервером календарей {1}: {2}"},
+    MessageTexts{MessageId::CaFileUnsupported,
+                 "The CA file {1} cannot be used here: add the server's certificate to the "
+                 "system's trusted root certificates instead",
+                 "Файл удостоверяющих центров {1} здесь не используется: добавьте сертификат "
+                 "сервера в доверенные корневые сертификаты системы"},
     MessageTexts{MessageId::ServerReplyTooLarge,
                  "The calendar server {1} sent a reply larger than {2} MB",
                  "Сервер календарей {1} прислал ответ больше {2} МБ"},

@@ -79,6 +79,7 @@ enum class MessageId {
     ServerUnreachable,
     ServerTimedOut,
     ServerTlsFailed,
+    CaFileUnsupported,
     ServerReplyTooLarge,
     ServerTransportFailed,
     ServerRefusedUser,
