@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # sync_test.sh CLI radicale|xandikos: `ternak-cli sync` keeps three folders ("machines") equal
+# (CLI may be wine_cli.sh, for ternak-cli.exe under Wine)
 # through a real CalDAV server: every row command on any of them reaches the others, an event
 # changed apart on two keeps both versions, a sync with nothing new writes no file, and a wrong
 # password, a stopped server and a restarted one leave the files as they were.
@@ -92,8 +93,11 @@ sync "$work"
 [[ $out == *"conflicts 1" ]] || fail "no conflict counted: $out"
 everywhere
 same "after a conflict"
+# The machine's name as the program has it: Wine names the computer its own way.
+machine=$(hostname)
+[[ -z ${TERNAK_WINE:-} ]] || machine=$("$TERNAK_WINE" cmd /c 'echo %COMPUTERNAME%' | tr -d '\r')
 run --dir "$home" list
-[[ $out == *"($(hostname))"* ]] || fail "the second version is not marked: $out"
+[[ $out == *"($machine)"* ]] || fail "the second version is not marked ($machine): $out"
 
 # Failures leave the files as they were.
 before=$(stamps "$office")
