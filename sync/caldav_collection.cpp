@@ -1,10 +1,9 @@
 #include "sync/caldav_collection.h"
 
+#include "common/content_hash.h"
 #include "common/errors.h"
 #include "sync/dav_requests.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -34,25 +33,8 @@ std::string StrongEtag(std::string etag) {
     return etag.starts_with("W/") ? std::string() : etag;
 }
 
-std::string Hash(std::string_view text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-    return digits;
-}
-
 Url CollectionUrl(std::string_view text) {
-    const std::optional<ParsedUrl> parsed = ParseUrl(text);
-    if (text.find('@') != std::string_view::npos && (!parsed || parsed->hasUserInfo)) {
-        throw Error(MessageId::AddressWithCredentials);
-    }
-    if (!parsed) {
-        throw Error(MessageId::UnsupportedServerAddress, {std::string(text)});
-    }
-    Url url = parsed->url;
+    Url url = CheckedUrl(std::string(text));
     url.path = CanonicalPath(url.path);
     if (!url.path.ends_with('/')) {
         url.path += '/';
@@ -291,7 +273,7 @@ std::string ObjectName(std::string_view uid) {
     while (keep > 0 && (static_cast<unsigned char>(uid[keep]) & 0xC0) == 0x80) {
         --keep;
     }
-    return std::string(uid.substr(0, keep)) + "-" + Hash(uid) + ".ics";
+    return std::string(uid.substr(0, keep)) + "-" + ContentHash(uid) + ".ics";
 }
 
 } // namespace ternak::sync

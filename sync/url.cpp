@@ -1,5 +1,7 @@
 #include "sync/url.h"
 
+#include "common/errors.h"
+
 #include <charconv>
 #include <cstddef>
 #include <utility>
@@ -250,6 +252,17 @@ std::string CanonicalPath(std::string_view path) {
         start = slash + 1;
     }
     return canonical;
+}
+
+Url CheckedUrl(const std::string& text) {
+    const std::optional<ParsedUrl> parsed = ParseUrl(text);
+    if (text.find('@') != std::string::npos && (!parsed || parsed->hasUserInfo)) {
+        throw Error(MessageId::AddressWithCredentials);
+    }
+    if (!parsed) {
+        throw Error(MessageId::UnsupportedServerAddress, {text});
+    }
+    return parsed->url;
 }
 
 } // namespace ternak::sync

@@ -32,6 +32,11 @@ struct ParsedUrl {
 };
 std::optional<ParsedUrl> ParseUrl(std::string_view text);
 
+// The address a request may go to. Raises Error AddressWithCredentials for one holding a user
+// name or password, without repeating it (a password in it is never shown), and
+// UnsupportedServerAddress for one that is not an absolute http or https address.
+Url CheckedUrl(const std::string& text);
+
 // Whether both name the same scheme, host and port: credentials go nowhere else.
 bool SameServer(const Url& a, const Url& b);
 

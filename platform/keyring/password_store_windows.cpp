@@ -40,24 +40,6 @@ std::wstring TargetName(const std::string& address, const std::string& user) {
 // What Windows 10 and later keep; the MinGW headers still say 512, the limit of older ones.
 constexpr std::size_t MaxPasswordBytes = 5 * 512;
 
-std::string SystemText(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text;
-    if (length != 0 && buffer != nullptr) {
-        text = Utf8FromWide(std::wstring_view(buffer, length));
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
-                                 text.back() == '.')) {
-            text.pop_back();
-        }
-    }
-    LocalFree(buffer);
-    const std::string number = "error " + std::to_string(code);
-    return text.empty() ? number : text + " (" + number + ")";
-}
-
 } // namespace
 
 std::optional<std::string> StoredPassword(const std::string& address, const std::string& user) {
@@ -91,7 +73,7 @@ void StorePassword(const std::string& address, const std::string& user,
     // Kept across logons on this computer, not roamed to others.
     credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
     if (!CredWriteW(&credential, 0)) {
-        throw Error(MessageId::PasswordNotStored, {SystemText(GetLastError())});
+        throw Error(MessageId::PasswordNotStored, {ErrorCodeText(GetLastError())});
     }
 }
 

@@ -133,19 +133,6 @@ struct HeaderList {
     }
 };
 
-// The address a request may go to. One holding credentials is refused without being repeated,
-// so a password in it is never shown.
-sync::Url CheckedUrl(const std::string& text) {
-    const std::optional<sync::ParsedUrl> parsed = sync::ParseUrl(text);
-    if (text.find('@') != std::string::npos && (!parsed || parsed->hasUserInfo)) {
-        throw Error(MessageId::AddressWithCredentials);
-    }
-    if (!parsed) {
-        throw Error(MessageId::UnsupportedServerAddress, {text});
-    }
-    return parsed->url;
-}
-
 long Milliseconds(std::chrono::milliseconds duration) {
     return static_cast<long>(std::max<std::chrono::milliseconds::rep>(duration.count(), 1));
 }
@@ -182,7 +169,7 @@ CurlHttpClient::CurlHttpClient(HttpCredentials credentials, HttpClientOptions op
 CurlHttpClient::~CurlHttpClient() = default;
 
 sync::HttpResponse CurlHttpClient::Send(const sync::HttpRequest& request) {
-    const sync::Url first = CheckedUrl(request.url);
+    const sync::Url first = sync::CheckedUrl(request.url);
     sync::HttpRequest current = request;
     sync::Url at = first;
     for (int redirects = 0;; ++redirects) {

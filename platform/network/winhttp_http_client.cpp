@@ -65,26 +65,6 @@ std::string CertificateProblems(DWORD flags) {
     return text;
 }
 
-// The system's words for a WinHTTP error, which live in winhttp.dll's own message table.
-std::string ErrorText(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_FROM_SYSTEM |
-            FORMAT_MESSAGE_IGNORE_INSERTS,
-        GetModuleHandleW(L"winhttp.dll"), code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text;
-    if (length != 0 && buffer != nullptr) {
-        text = Utf8FromWide(std::wstring_view(buffer, length));
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
-                                 text.back() == '.')) {
-            text.pop_back();
-        }
-    }
-    LocalFree(buffer);
-    const std::string number = "WinHTTP error " + std::to_string(code);
-    return text.empty() ? number : text + " (" + number + ")";
-}
-
 // The certificate problems of the request whose context this is, collected by the callback.
 struct RequestContext {
     DWORD certificateProblems = 0;
@@ -97,19 +77,6 @@ void CALLBACK WatchRequest(HINTERNET, DWORD_PTR context, DWORD status, void* inf
         reinterpret_cast<RequestContext*>(context)->certificateProblems |=
             *static_cast<const DWORD*>(information);
     }
-}
-
-// The address a request may go to. One holding credentials is refused without being repeated,
-// so a password in it is never shown.
-sync::Url CheckedUrl(const std::string& text) {
-    const std::optional<sync::ParsedUrl> parsed = sync::ParseUrl(text);
-    if (text.find('@') != std::string::npos && (!parsed || parsed->hasUserInfo)) {
-        throw Error(MessageId::AddressWithCredentials);
-    }
-    if (!parsed) {
-        throw Error(MessageId::UnsupportedServerAddress, {text});
-    }
-    return parsed->url;
 }
 
 int Milliseconds(std::chrono::milliseconds duration) {
@@ -173,7 +140,8 @@ WinHttpClient::WinHttpClient(HttpCredentials credentials, HttpClientOptions opti
         std::make_unique<Handle>(WinHttpOpen(L"ternak", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                              WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     if (session_->handle == nullptr) {
-        throw std::runtime_error("WinHTTP cannot be opened: " + ErrorText(GetLastError()));
+        throw std::runtime_error("WinHTTP cannot be opened: " +
+                                 ErrorCodeText(GetLastError(), L"winhttp.dll"));
     }
     WinHttpSetStatusCallback(session_->handle, WatchRequest, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE,
                              0);
@@ -185,7 +153,7 @@ WinHttpClient::~WinHttpClient() {
 }
 
 sync::HttpResponse WinHttpClient::Send(const sync::HttpRequest& request) {
-    const sync::Url first = CheckedUrl(request.url);
+    const sync::Url first = sync::CheckedUrl(request.url);
     sync::Url at = first;
     for (int redirects = 0;; ++redirects) {
         sync::HttpResponse response = SendOnce(request, at);
@@ -208,7 +176,8 @@ void* WinHttpClient::Connection(const sync::Url& url) {
             WinHttpConnect(session_->handle, WideFromUtf8(url.host).c_str(),
                            static_cast<INTERNET_PORT>(url.port), 0));
         if (connection->handle == nullptr) {
-            throw Error(MessageId::ServerTransportFailed, {server, ErrorText(GetLastError())});
+            throw Error(MessageId::ServerTransportFailed,
+                        {server, ErrorCodeText(GetLastError(), L"winhttp.dll")});
         }
         found = connections_.emplace(server, std::move(connection)).first;
     }
@@ -270,10 +239,12 @@ WinHttpClient::Exchanged WinHttpClient::Exchange(const sync::Url& url,
         }
         if (IsTlsFailure(code)) {
             const std::string problems = CertificateProblems(context.certificateProblems);
-            return Error(MessageId::ServerTlsFailed,
-                         {server, problems.empty() ? ErrorText(code) : problems});
+            return Error(
+                MessageId::ServerTlsFailed,
+                {server, problems.empty() ? ErrorCodeText(code, L"winhttp.dll") : problems});
         }
-        return Error(MessageId::ServerTransportFailed, {server, ErrorText(code)});
+        return Error(MessageId::ServerTransportFailed,
+                     {server, ErrorCodeText(code, L"winhttp.dll")});
     };
 
     const std::wstring object =

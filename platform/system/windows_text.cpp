@@ -23,4 +23,27 @@ std::string Utf8FromWide(std::wstring_view wide) {
     return utf8;
 }
 
+std::string ErrorCodeText(unsigned long code, const wchar_t* library) {
+    const HMODULE module = library != nullptr ? GetModuleHandleW(library) : nullptr;
+    DWORD flags =
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    if (module != nullptr) {
+        flags |= FORMAT_MESSAGE_FROM_HMODULE;
+    }
+    wchar_t* buffer = nullptr;
+    const DWORD length =
+        FormatMessageW(flags, module, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text;
+    if (length != 0 && buffer != nullptr) {
+        text = Utf8FromWide(std::wstring_view(buffer, length));
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
+                                 text.back() == '.')) {
+            text.pop_back();
+        }
+    }
+    LocalFree(buffer);
+    const std::string number = "error " + std::to_string(code);
+    return text.empty() ? number : text + " (" + number + ")";
+}
+
 } // namespace ternak::platform
