@@ -10,7 +10,24 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
 } // namespace
+
+void AddHeaderLine(HttpHeaders& headers, std::string_view line) {
+    const std::size_t colon = line.find(':');
+    if (colon != std::string_view::npos && colon > 0) {
+        headers.emplace_back(std::string(Trimmed(line.substr(0, colon))),
+                             std::string(Trimmed(line.substr(colon + 1))));
+    }
+}
 
 std::string HttpResponse::Header(std::string_view name) const {
     for (const auto& [key, value] : headers) {

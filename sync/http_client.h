@@ -26,6 +26,10 @@ struct HttpResponse {
     std::string Header(std::string_view name) const;
 };
 
+// Adds a header line as a reply gives it ("Name: value", blanks around either trimmed); a line
+// without a name is left out.
+void AddHeaderLine(HttpHeaders& headers, std::string_view line);
+
 // The one way the sync talks to a server. The client is made with the user's credentials and
 // keeps its connection between requests. Every HTTP status comes back as a response; what keeps
 // a response from coming (no connection, a failed TLS handshake, a server that stops answering,

@@ -93,15 +93,6 @@ std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* u
     return bytes;
 }
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 // Every response curl reads (an authentication challenge before the real one, say) starts with
 // its status line: what came before belongs to another response.
 std::size_t CollectHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -113,11 +104,7 @@ std::size_t CollectHeader(char* data, std::size_t size, std::size_t count, void*
         reply->response.body.clear();
         return bytes;
     }
-    const std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos && colon > 0) {
-        reply->response.headers.emplace_back(std::string(Trimmed(line.substr(0, colon))),
-                                             std::string(Trimmed(line.substr(colon + 1))));
-    }
+    sync::AddHeaderLine(reply->response.headers, line);
     return bytes;
 }
 

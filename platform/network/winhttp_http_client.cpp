@@ -101,15 +101,6 @@ std::string Base64(std::string_view bytes) {
     return text;
 }
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 // Basic alone: digest, when offered too, is answered on the challenge's own request.
 bool OnlyBasic(unsigned long schemes) {
     return (schemes & WINHTTP_AUTH_SCHEME_BASIC) != 0 &&
@@ -337,11 +328,7 @@ WinHttpClient::Exchanged WinHttpClient::Exchange(const sync::Url& url,
         const std::size_t end = lines.find('\n', start + 1);
         const std::string_view line = std::string_view(lines).substr(
             start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
-        const std::size_t colon = line.find(':');
-        if (colon != std::string_view::npos && colon > 0) {
-            response.headers.emplace_back(std::string(Trimmed(line.substr(0, colon))),
-                                          std::string(Trimmed(line.substr(colon + 1))));
-        }
+        sync::AddHeaderLine(response.headers, line);
         start = end;
     }
 
