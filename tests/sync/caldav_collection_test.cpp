@@ -6,6 +6,7 @@
 #include "sync/caldav_collection.h"
 #include "sync/recording_client.h"
 #include "sync/server_kinds.h"
+#include "sync/sync_test_support.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,25 +23,10 @@ using sync::CalendarObject;
 using sync::ObjectVersion;
 using sync::WriteOutcome;
 
-std::string Event(const std::string& uid, const std::string& summary) {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//ternak//test//EN\r\nBEGIN:VEVENT\r\n"
-           "UID:" +
-           uid +
-           "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20260105\r\n"
-           "RRULE:FREQ=YEARLY\r\nSUMMARY:" +
-           summary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-}
-
 std::string Task(const std::string& uid) {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//ternak//test//EN\r\nBEGIN:VTODO\r\n"
            "UID:" +
            uid + "\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:a task\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
-}
-
-// Servers store the text in their own order and line ends: a line is what survives.
-bool HasLine(const std::string& text, const std::string& line) {
-    return text.find(line + "\n") != std::string::npos ||
-           text.find(line + "\r\n") != std::string::npos;
 }
 
 std::map<std::string, std::string> EtagsByHref(const std::vector<ObjectVersion>& objects) {

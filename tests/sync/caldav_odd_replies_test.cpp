@@ -5,6 +5,7 @@
 #include "platform/network/curl_http_client.h"
 #include "sync/caldav_collection.h"
 #include "sync/scripted_http_server.h"
+#include "sync/sync_test_support.h"
 
 #include <functional>
 
@@ -34,16 +35,6 @@ protected:
 
     std::string Server() const { return "127.0.0.1:" + std::to_string(server_->Port()); }
     std::string Calendar() const { return server_->Origin() + "/alice/cal/"; }
-
-    static Message SaidBy(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const Error& error) {
-            return error.Said();
-        }
-        ADD_FAILURE() << "no error";
-        return {};
-    }
 
     Reply reply_;
     std::unique_ptr<ScriptedHttpServer> server_;

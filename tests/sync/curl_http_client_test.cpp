@@ -5,6 +5,7 @@
 #include "platform/network/curl_http_client.h"
 #include "sync/loopback.h"
 #include "sync/scripted_http_server.h"
+#include "sync/sync_test_support.h"
 
 #include <chrono>
 #include <functional>
@@ -27,22 +28,6 @@ void AnswerSignedIn(const ScriptedRequest& request, ScriptedConnection& connecti
     } else {
         connection.Send(reply);
     }
-}
-
-HttpClientOptions MakeOptions(const std::function<void(HttpClientOptions&)>& change) {
-    HttpClientOptions options;
-    change(options);
-    return options;
-}
-
-Message SaidBy(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.Said();
-    }
-    ADD_FAILURE() << "no error";
-    return {};
 }
 
 TEST(CurlHttpClientTest, SendsMethodHeadersAndBodyAndReadsTheReply) {
@@ -107,8 +92,9 @@ TEST(CurlHttpClientTest, FollowsARedirectOnTheSameServerOnly) {
                 AnswerSignedIn(request, connection, HttpReply(207, "moved " + request.method));
             }
         });
-    CurlHttpClient client({"alice", "secret"},
-                          MakeOptions([](HttpClientOptions& options) { options.maxRedirects = 3; }));
+    CurlHttpClient client({"alice", "secret"}, MakeOptions([](HttpClientOptions& options) {
+                              options.maxRedirects = 3;
+                          }));
 
     const sync::HttpResponse moved = client.Send({"PROPFIND", server.Origin() + "/old/", {}, "x"});
     EXPECT_EQ(moved.status, 207);
@@ -159,8 +145,8 @@ TEST(CurlHttpClientTest, AServerThatStopsSendingTimesOut) {
         connection.Send("HTTP/1.1 207 Multi-Status\r\nContent-Length: 100\r\n\r\n<multi");
         connection.WaitForHangUp(20s);
     });
-    CurlHttpClient client({},
-                          MakeOptions([](HttpClientOptions& options) { options.stallTimeout = 1s; }));
+    CurlHttpClient client(
+        {}, MakeOptions([](HttpClientOptions& options) { options.stallTimeout = 1s; }));
     const auto start = std::chrono::steady_clock::now();
     const Message said = SaidBy([&] { client.Send({"REPORT", server.Origin() + "/", {}, "q"}); });
     EXPECT_EQ(said.id, MessageId::ServerTimedOut);

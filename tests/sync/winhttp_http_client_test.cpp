@@ -6,6 +6,7 @@
 #include "platform/network/http_clients.h"
 #include "platform/system/windows_text.h"
 #include "sync/caldav_collection.h"
+#include "sync/sync_test_support.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -44,36 +45,6 @@ std::string Scripted() {
 
 std::string Other() {
     return "http://127.0.0.1:" + Environment(L"TERNAK_OTHER_PORT");
-}
-
-Message SaidBy(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.Said();
-    }
-    ADD_FAILURE() << "no error";
-    return {};
-}
-
-HttpClientOptions MakeOptions(const std::function<void(HttpClientOptions&)>& change) {
-    HttpClientOptions options;
-    change(options);
-    return options;
-}
-
-std::string Event(const std::string& uid, const std::string& summary) {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//ternak//test//EN\r\nBEGIN:VEVENT\r\n"
-           "UID:" +
-           uid +
-           "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20260105\r\n"
-           "RRULE:FREQ=YEARLY\r\nSUMMARY:" +
-           summary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-}
-
-bool HasLine(const std::string& text, const std::string& line) {
-    return text.find(line + "\n") != std::string::npos ||
-           text.find(line + "\r\n") != std::string::npos;
 }
 
 // Wine's own DLLs say so; real Windows has no such export.
