@@ -23,6 +23,7 @@ public:
     EventTable& Table() { return table_; }
     const Settings& CurrentSettings() const { return settings_; }
     const DateContext& Dates() const { return dates_; }
+    ProgramFiles& Files() { return files_; }
     const ProgramFiles& Files() const { return files_; }
 
     // Writes the event file alone.

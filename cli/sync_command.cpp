@@ -3,16 +3,10 @@
 #include "calendar/skip_reasons.h"
 #include "cli/invocation.h"
 #include "common/errors.h"
-#include "common/files.h"
-#include "platform/keyring/password_store.h"
-#include "platform/network/http_clients.h"
-#include "platform/system/environment.h"
+#include "platform/server_calendar.h"
 #include "platform/system/machine_name.h"
-#include "platform/system/netrc_path.h"
 #include "settings/sync_settings.h"
-#include "sync/caldav_collection.h"
-#include "sync/calendar_sync.h"
-#include "sync/sync_login.h"
+#include "sync/folder_sync.h"
 
 #include <iostream>
 
@@ -53,43 +47,10 @@ void SyncWithServer(Session& session, const Arguments& args, std::ostream& out) 
     if (settings.address.empty()) {
         throw Error(MessageId::NoSyncAddress);
     }
-    const sync::SyncLogin login =
-        sync::FindSyncLogin(settings.address, settings.user,
-                            {platform::EnvironmentVariable("TERNAK_SYNC_PASSWORD"),
-                             platform::StoredPassword, platform::UserNetrcPath()});
-    const std::unique_ptr<sync::HttpClient> client =
-        platform::MakeHttpClient({login.user, login.password}, {settings.caFile});
-    sync::CalDavCollection collection(*client, settings.address);
-
-    // What was last synced with another collection is no base for this one.
-    const std::string statePath = session.Files().SyncStatePath();
-    sync::SyncState state = sync::ReadSyncState(statePath);
-    const bool newState = !IsRegularFile(statePath) || state.collection != settings.address;
-    if (state.collection != settings.address) {
-        state = {settings.address, "", {}};
-    }
-    const sync::SyncContext context{session.Dates(), platform::MachineName()};
-    sync::SyncReport report;
-    try {
-        report = sync::SyncEvents(session.Table(), state, collection, context);
-    } catch (const Error& error) {
-        // A first sync with an address where no calendar is yet makes one there (a server at
-        // home starts empty); a calendar that went after earlier syncs stays gone.
-        if (error.Said().id != MessageId::NoCalendarAt || !newState) {
-            throw;
-        }
-        collection.MakeCalendar();
-        report = sync::SyncEvents(session.Table(), state, collection, context);
-    }
-
-    // The events first: a sync stopped between the two files finds the same versions on both
-    // sides next time and takes them as one.
-    if (report.tableChanged) {
-        session.SaveEvents();
-    }
-    if (report.stateChanged || newState) {
-        sync::WriteSyncState(statePath, state);
-    }
+    const std::unique_ptr<sync::RemoteCalendar> calendar = platform::OpenServerCalendar(settings);
+    const sync::SyncReport report =
+        sync::SyncLoadedFolder(session.Files(), session.Table(), settings.address, *calendar,
+                               {session.Dates(), platform::MachineName()});
     if (settings != stored) {
         WriteSyncSettings(folder, settings);
     }

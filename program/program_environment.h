@@ -3,6 +3,7 @@
 #include "events/dates.h"
 #include "program/next_day.h"
 #include "settings/program_files.h"
+#include "sync/calendar_sync.h"
 
 #include <chrono>
 #include <functional>
@@ -36,6 +37,17 @@ struct ProgramEnvironment {
     // window keeps handling its events meanwhile. Null: asleep.
     std::function<void(std::chrono::milliseconds)> waitHandlingEvents;
     std::chrono::milliseconds lockPatience = LockPatience;
+    // Syncs the folder's events with the server its settings name and writes what changed, as
+    // ternak-cli sync does; it blocks, and the program runs it on a thread of its own. Null: the
+    // program does not sync.
+    std::function<sync::SyncReport(const DateContext&)> syncEvents;
+    // Keeps the sync's password in the system's keyring; raises Error saying why it cannot.
+    std::function<void(const std::string& address, const std::string& user,
+                       const std::string& password)>
+        storePassword;
+    // Runs a task on the window's thread soon after; callable from any thread. A task posted
+    // after the window is gone may be dropped. Needed where syncEvents is set.
+    std::function<void(std::function<void()>)> postToWindow;
     // Without a notification area a hidden window could not be brought back: it is minimised.
     bool trayAvailable = true;
     // The primary screen: its size in pixels, shown for reference, and its resolution, at which

@@ -14,6 +14,16 @@ enum class ErrorReportChoice {
     EndProgram, // "Завершить программу": the program ends at once, without saving
 };
 
+// What the sync dialog starts from and the user leaves it with: where the events are synced and as
+// whom, and a password to keep in the system's keyring (empty: the one kept stays).
+struct SyncDialogValues {
+    std::string address;
+    std::string user;
+    std::string password;
+
+    friend bool operator==(const SyncDialogValues&, const SyncDialogValues&) = default;
+};
+
 // What the program needs of the window it lives in. The window tells the program of the user's
 // actions (ReminderProgram's methods); the program answers through this. Every call that waits
 // for the user is modal.
@@ -43,6 +53,9 @@ public:
     virtual std::optional<Color> PickColor(Color current) = 0;
     // A day, starting at `initial`; `initial` again when the user cancelled.
     virtual Date PickDate(Date initial) = 0;
+    // The sync dialog ("Синхронизация…", its texts in sync_dialog_texts.h), filled from `current`
+    // with the password field empty; nothing when the user cancelled.
+    virtual std::optional<SyncDialogValues> AskSyncSettings(const SyncDialogValues& current) = 0;
 
     // The settings controls show these values. What the program puts there is no user's edit.
     virtual void ShowSettings(const Settings& settings) = 0;

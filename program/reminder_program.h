@@ -52,9 +52,12 @@ public:
     // The window has been shown. The first time, what start-up put into the controls stops
     // counting as a change, and the window goes to the notification area once it is painted.
     void WindowShown();
-    // "Обновить рабочий стол" and every tick of the hourly timer. An event file that another
-    // program wrote is taken first, as EventFileMayHaveChanged does.
+    // "Обновить рабочий стол". An event file that another program wrote is taken first, as
+    // EventFileMayHaveChanged does.
     void UpdateDesktop();
+    // Every tick of the hourly timer: where the folder syncs, the sync runs first and the desktop
+    // is updated when it ends, whatever its outcome; else the desktop is updated at once.
+    void HourPassed();
     // The local date may have changed: the next day began, the system woke or its clock was set.
     // Updates the desktop when today is no longer the day of the last update.
     void DayMayHaveChanged();
@@ -68,6 +71,7 @@ public:
     void EventFileMayHaveChanged();
     // "Записать": saves. Asks only when another program changed the event file while the user
     // changed events too: which events to keep. The others are kept in a backup file beside.
+    // A folder that syncs is synced after the save.
     void Save();
     // "Скрыть": asks to save when something changed, then hides the window (minimises it without
     // a notification area). When the agreed save fails, the window stays.
@@ -130,6 +134,20 @@ public:
     // "Экспорт событий…": writes the events the grid shows, unsaved edits included, as an
     // iCalendar calendar to the file the user picks, and says where and how many.
     void ExportChosen();
+
+    // Sync with a CalDAV server. A sync runs on a thread of its own under the folder's lock and
+    // writes the event file as another program would: without unsaved event edits the window
+    // reads it anew, with them the next save asks which events to keep. A sync that changed the
+    // events updates the desktop. A failure never stops the reminders: it is told once, not
+    // again hour after hour until a sync goes through, and the next hour tries again.
+    // "Синхронизировать": syncs now and tells what was sent, received and removed, or why not;
+    // without an address the sync dialog opens instead.
+    void SyncChosen();
+    // "Синхронизация…": the address and the user go into the settings file, a password typed
+    // into the dialog into the system's keyring; then the folder syncs as SyncChosen does.
+    void SyncSettingsChosen();
+    // A sync is running.
+    bool Syncing() const;
 
     // True when the user changed something since start-up or the last save.
     bool DataChanged() const { return dataChanged_; }

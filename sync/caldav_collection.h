@@ -53,7 +53,7 @@ public:
 
     // Makes the calendar collection (MKCALENDAR), for a first setup and the tests; one that is
     // there already is fine.
-    void MakeCalendar();
+    void MakeCalendar() override;
 
     // How many objects one calendar-multiget asks for.
     static constexpr std::size_t FetchBatch = 200;

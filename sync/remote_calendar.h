@@ -72,6 +72,8 @@ public:
     // Removes the object only if it is still at version `etag`; one already gone counts as
     // removed.
     virtual WriteOutcome Remove(std::string_view href, std::string_view etag) = 0;
+    // Makes the calendar collection where there is none yet.
+    virtual void MakeCalendar() = 0;
 };
 
 } // namespace ternak::sync

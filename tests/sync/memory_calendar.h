@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/errors.h"
 #include "sync/remote_calendar.h"
 
 #include <functional>
@@ -45,8 +46,11 @@ public:
         log_.push_back(href);
     }
 
+    // Without a calendar every read raises NoCalendarAt until one is made.
+    bool exists = true;
+
     Listing ListAll() override {
-        ++requests;
+        Read();
         Listing listing;
         for (const auto& [href, object] : objects_) {
             listing.objects.push_back({href, object.etag});
@@ -56,7 +60,7 @@ public:
     }
 
     std::optional<Changes> ChangesSince(std::string_view token) override {
-        ++requests;
+        Read();
         const std::size_t since = token.empty() ? 0 : std::stoul(std::string(token));
         if (!keepsTokens_ || since > log_.size()) {
             return std::nullopt;
@@ -122,8 +126,19 @@ public:
         Delete(object->first);
         return WriteOutcome::Done;
     }
+    void MakeCalendar() override {
+        ++requests;
+        exists = true;
+    }
 
 private:
+    void Read() {
+        ++requests;
+        if (!exists) {
+            throw Error(MessageId::NoCalendarAt, {"memory:/calendar/"});
+        }
+    }
+
     void BeforeWrite() {
         ++requests;
         if (beforeWrite) {
