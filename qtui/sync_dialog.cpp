@@ -1,0 +1,77 @@
+#include "qtui/sync_dialog.h"
+
+#include "program/sync_dialog_texts.h"
+#include "qtui/object_names.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ternak::qtui {
+namespace {
+
+QLineEdit* NewEdit(const std::string& text, const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(QString::fromStdString(text), parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+// Room for a calendar's address on a hosted server, which runs long: the user sees what they
+// pasted without scrolling through it.
+constexpr int AddressChars = 60;
+
+} // namespace
+
+SyncDialog::SyncDialog(const program::SyncDialogValues& current, QWidget* parent)
+    : QDialog(parent), address_(NewEdit(current.address, object_names::SyncAddressEdit, this)),
+      user_(NewEdit(current.user, object_names::SyncUserEdit, this)),
+      password_(NewEdit({}, object_names::SyncPasswordEdit, this)) {
+    setObjectName(object_names::SyncDialog);
+    setWindowTitle(QString::fromUtf8(program::SyncDialogTitle));
+    address_->setMinimumWidth(address_->fontMetrics().averageCharWidth() * AddressChars);
+    password_->setEchoMode(QLineEdit::Password);
+
+    auto* form = new QFormLayout;
+    // Fields take the dialog's width on every style, not only where the style says so.
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(QString::fromUtf8(program::SyncAddressLabel), address_);
+    form->addRow(QString::fromUtf8(program::SyncUserLabel), user_);
+    form->addRow(QString::fromUtf8(program::SyncPasswordLabel), password_);
+
+    auto* note = new QLabel(QString::fromUtf8(program::SyncDialogNote), this);
+    note->setObjectName(object_names::SyncNote);
+    note->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(object_names::SyncButtons);
+    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8(program::SyncOkButton));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8(program::SyncCancelButton));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(note);
+    layout->addWidget(buttons);
+    // A dialog of fields: no sense in resizing it taller than its contents.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+program::SyncDialogValues SyncDialog::Values() const {
+    return {address_->text().toStdString(), user_->text().toStdString(),
+            password_->text().toStdString()};
+}
+
+std::optional<program::SyncDialogValues>
+SyncDialog::Ask(QWidget* parent, const program::SyncDialogValues& current) {
+    SyncDialog dialog(current, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.Values();
+}
+
+} // namespace ternak::qtui
