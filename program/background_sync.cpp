@@ -15,22 +15,22 @@ void BackgroundSync::Run(Work work, Done done) {
         thread_.join();
     }
     running_ = true;
-    thread_ = std::thread([this, work = std::move(work), done = std::move(done),
-                           alive = alive_]() mutable {
-        Outcome outcome;
-        try {
-            outcome = work();
-        } catch (...) {
-            outcome = std::current_exception();
-        }
-        post_([this, done = std::move(done), alive = std::move(alive),
-               outcome = std::move(outcome)]() mutable {
-            if (*alive) {
-                running_ = false;
-                done(std::move(outcome));
+    thread_ = std::thread(
+        [this, work = std::move(work), done = std::move(done), alive = alive_]() mutable {
+            Outcome outcome;
+            try {
+                outcome = work();
+            } catch (...) {
+                outcome = std::current_exception();
             }
+            post_([this, done = std::move(done), alive = std::move(alive),
+                   outcome = std::move(outcome)]() mutable {
+                if (*alive) {
+                    running_ = false;
+                    done(std::move(outcome));
+                }
+            });
         });
-    });
 }
 
 } // namespace ternak::program

@@ -2,9 +2,9 @@
 
 #include "calendar/event_import.h"
 #include "composer/reminder_lines.h"
-#include "program/background_sync.h"
 #include "events/event_table.h"
 #include "events/row_operations.h"
+#include "program/background_sync.h"
 #include "program/next_start_notice.h"
 #include "program/program_environment.h"
 #include "program/program_screen.h"
@@ -48,7 +48,8 @@ public:
 
     // The start-up sequence, before the window is first shown: what the last session's end could
     // not tell, the settings and the events from their files, the font label, then one desktop
-    // update, after a sync where the folder syncs. A failing step is reported and ends the sequence there.
+    // update, after a sync where the folder syncs. A failing step is reported and ends the sequence
+    // there.
     void Start();
     // The window has been shown. The first time, what start-up put into the controls stops
     // counting as a change, and the window goes to the notification area once it is painted.

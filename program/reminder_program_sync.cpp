@@ -113,11 +113,9 @@ void ReminderProgram::RequestSync(SyncWish wish) {
         nextSync_ = SyncWish{asked.updateAfter || wish.updateAfter, asked.tell || wish.tell};
         return;
     }
-    backgroundSync_.Run([syncEvents = environment_.syncEvents,
-                         dates = Dates()] { return syncEvents(dates); },
-                        [this, wish](BackgroundSync::Outcome outcome) {
-                            SyncEnded(wish, std::move(outcome));
-                        });
+    backgroundSync_.Run(
+        [syncEvents = environment_.syncEvents, dates = Dates()] { return syncEvents(dates); },
+        [this, wish](BackgroundSync::Outcome outcome) { SyncEnded(wish, std::move(outcome)); });
 }
 
 void ReminderProgram::SyncEnded(SyncWish wish, BackgroundSync::Outcome outcome) {

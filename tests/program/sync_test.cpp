@@ -280,12 +280,27 @@ TEST_F(ProgramSyncTest, TheDialogsOtherAnswers) {
         MessageText({MessageId::PasswordNotStored, {"no Secret Service"}}, Language::Russian);
     const std::vector<Case> cases = {
         {"cancelled", std::nullopt, false, before, {}, 0, {}},
-        {"no password typed: the kept one stays", SyncDialogValues{std::string(Address), "ann", ""},
-         false, before, {}, 1, {}},
+        {"no password typed: the kept one stays",
+         SyncDialogValues{std::string(Address), "ann", ""},
+         false,
+         before,
+         {},
+         1,
+         {}},
         {"no keyring: said, and the sync goes on",
-         SyncDialogValues{std::string(Address), "ann", "pw"}, true, before, {}, 1, {noKeyring}},
-        {"no address: sync is off", SyncDialogValues{"", "ann", "pw"}, false,
-         SyncSettings{"", "ann", ""}, {}, 0, {}},
+         SyncDialogValues{std::string(Address), "ann", "pw"},
+         true,
+         before,
+         {},
+         1,
+         {noKeyring}},
+        {"no address: sync is off",
+         SyncDialogValues{"", "ann", "pw"},
+         false,
+         SyncSettings{"", "ann", ""},
+         {},
+         0,
+         {}},
     };
     Running();
     for (const Case& test : cases) {

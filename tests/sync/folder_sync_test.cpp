@@ -37,9 +37,7 @@ protected:
                           });
     }
 
-    std::string Read(const std::string& name) const {
-        return ReadWholeFile(folder.Path(name));
-    }
+    std::string Read(const std::string& name) const { return ReadWholeFile(folder.Path(name)); }
 
     testing::TempFolder folder;
     MemoryCalendar server;
@@ -87,8 +85,7 @@ TEST_F(FolderSyncTest, AnotherCollectionStartsFromNothingAndMatchesWhatItHolds) 
     const std::string other = "https://dav.example/ann/other/";
     WriteSyncSettings(folder.Path(""), {other, "ann", ""});
     const SyncReport report = Sync();
-    EXPECT_EQ(report.sent + report.received + report.removed, 0)
-        << "the same event on both sides";
+    EXPECT_EQ(report.sent + report.received + report.removed, 0) << "the same event on both sides";
     EXPECT_EQ(ReadSyncState(folder.Path("ternak.sync")).collection, other);
 }
 

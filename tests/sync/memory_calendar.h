@@ -148,7 +148,9 @@ private:
         }
     }
 
-    std::string NextEtag() { return "\"" + std::to_string(++writes_) + "\""; }
+    std::string NextEtag() {
+        return std::string("\"").append(std::to_string(++writes_)).append("\"");
+    }
     std::string Token() const { return keepsTokens_ ? std::to_string(log_.size()) : ""; }
 
     bool keepsTokens_;
