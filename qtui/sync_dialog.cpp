@@ -4,6 +4,7 @@
 #include "qtui/object_names.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +20,14 @@ QLineEdit* NewEdit(const std::string& text, const char* name, QWidget* parent) {
     return edit;
 }
 
-// Room for a calendar's address on a hosted server, which runs long: the user sees what they
-// pasted without scrolling through it.
-constexpr int AddressChars = 60;
+// A calendar's address on a hosted server runs long: the field has room for one such, and a few
+// letters more for its frame and margins, so that the user sees what they pasted whole.
+int AddressFieldWidth(const QLineEdit& field) {
+    const QFontMetrics metrics = field.fontMetrics();
+    return metrics.horizontalAdvance(
+               QStringLiteral("https://cloud.example.org/remote.php/dav/calendars/user/personal/")) +
+           4 * metrics.averageCharWidth();
+}
 
 } // namespace
 
@@ -31,7 +37,7 @@ SyncDialog::SyncDialog(const program::SyncDialogValues& current, QWidget* parent
       password_(NewEdit({}, object_names::SyncPasswordEdit, this)) {
     setObjectName(object_names::SyncDialog);
     setWindowTitle(QString::fromUtf8(program::SyncDialogTitle));
-    address_->setMinimumWidth(address_->fontMetrics().averageCharWidth() * AddressChars);
+    address_->setMinimumWidth(AddressFieldWidth(*address_));
     password_->setEchoMode(QLineEdit::Password);
 
     auto* form = new QFormLayout;
@@ -56,8 +62,6 @@ SyncDialog::SyncDialog(const program::SyncDialogValues& current, QWidget* parent
     layout->addLayout(form);
     layout->addWidget(note);
     layout->addWidget(buttons);
-    // A dialog of fields: no sense in resizing it taller than its contents.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 program::SyncDialogValues SyncDialog::Values() const {

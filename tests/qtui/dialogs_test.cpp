@@ -824,7 +824,12 @@ void DialogsTest::syncDialogAnswers() {
             edit->setFocus();
             edit->selectAll();
             QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, text);
+            // Letter by letter, as a keyboard whose layout has them types them (keyClicks
+            // takes Latin-1 only).
+            for (const QChar letter : text) {
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter),
+                                    Qt::NoModifier);
+            }
         }
         auto* box = dialog.findChild<QDialogButtonBox*>("SyncButtons");
         switch (answer) {
@@ -876,8 +881,12 @@ void DialogsTest::syncDialogShowsItsTextsAndALongAddressWhole() {
         if (auto* edit = dialog.findChild<QLineEdit*>("SyncAddressEdit")) {
             edit->setFocus();
             edit->end(false);
-            // Scrolled to the end of a text that does not fit, the field no longer shows its start.
-            firstShown = edit->cursorPositionAt(QPoint(0, edit->height() / 2));
+            // Scrolled to the end of a text that does not fit, the field no longer shows its
+            // start. It scrolls as it paints.
+            if (QTest::qWaitForWindowExposed(&dialog)) {
+                edit->repaint();
+                firstShown = edit->cursorPositionAt(QPoint(0, edit->height() / 2));
+            }
         }
         if (auto* note = dialog.findChild<QLabel*>("SyncNote")) {
             noteHas = note->contentsRect().size();
