@@ -24,8 +24,8 @@ QLineEdit* NewEdit(const std::string& text, const char* name, QWidget* parent) {
 // letters more for its frame and margins, so that the user sees what they pasted whole.
 int AddressFieldWidth(const QLineEdit& field) {
     const QFontMetrics metrics = field.fontMetrics();
-    return metrics.horizontalAdvance(
-               QStringLiteral("https://cloud.example.org/remote.php/dav/calendars/user/personal/")) +
+    return metrics.horizontalAdvance(QStringLiteral(
+               "https://cloud.example.org/remote.php/dav/calendars/user/personal/")) +
            4 * metrics.averageCharWidth();
 }
 
@@ -41,8 +41,6 @@ SyncDialog::SyncDialog(const program::SyncDialogValues& current, QWidget* parent
     password_->setEchoMode(QLineEdit::Password);
 
     auto* form = new QFormLayout;
-    // Fields take the dialog's width on every style, not only where the style says so.
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(QString::fromUtf8(program::SyncAddressLabel), address_);
     form->addRow(QString::fromUtf8(program::SyncUserLabel), user_);
     form->addRow(QString::fromUtf8(program::SyncPasswordLabel), password_);
@@ -54,7 +52,8 @@ SyncDialog::SyncDialog(const program::SyncDialogValues& current, QWidget* parent
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(object_names::SyncButtons);
     buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8(program::SyncOkButton));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8(program::SyncCancelButton));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setText(QString::fromUtf8(program::SyncCancelButton));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -69,8 +68,8 @@ program::SyncDialogValues SyncDialog::Values() const {
             password_->text().toStdString()};
 }
 
-std::optional<program::SyncDialogValues>
-SyncDialog::Ask(QWidget* parent, const program::SyncDialogValues& current) {
+std::optional<program::SyncDialogValues> SyncDialog::Ask(QWidget* parent,
+                                                         const program::SyncDialogValues& current) {
     SyncDialog dialog(current, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;

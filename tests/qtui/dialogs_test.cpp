@@ -714,8 +714,8 @@ void DialogsTest::syncDialogShowsTheValues_data() {
     QTest::newRow("a server and a user")
         << program::SyncDialogValues{"https://cal.example.org/dav/ann/ternak/", "ann", ""};
     QTest::newRow("not synced yet") << program::SyncDialogValues{};
-    QTest::newRow("a Cyrillic user") << program::SyncDialogValues{"http://127.0.0.1:5232/анна/",
-                                                                  "анна", ""};
+    QTest::newRow("a Cyrillic user")
+        << program::SyncDialogValues{"http://127.0.0.1:5232/анна/", "анна", ""};
     // A kept password is never shown, whatever the dialog is given.
     QTest::newRow("a password given")
         << program::SyncDialogValues{"https://cal.example.org/", "ann", "secret"};
@@ -739,7 +739,8 @@ void DialogsTest::syncDialogShowsTheValues() {
                 continue;
             }
             fields << edit->text();
-            auto* label = form == nullptr ? nullptr : qobject_cast<QLabel*>(form->labelForField(edit));
+            auto* label =
+                form == nullptr ? nullptr : qobject_cast<QLabel*>(form->labelForField(edit));
             labels << (label == nullptr ? QString("no label") : label->text());
         }
         if (auto* password = dialog.findChild<QLineEdit*>("SyncPasswordEdit")) {
@@ -760,14 +761,14 @@ void DialogsTest::syncDialogShowsTheValues() {
     QCOMPARE(title, FromView(program::SyncDialogTitle));
     QCOMPARE(fields, (QStringList{QString::fromStdString(current.address),
                                   QString::fromStdString(current.user), QString()}));
-    QCOMPARE(labels, (QStringList{FromView(program::SyncAddressLabel),
-                                  FromView(program::SyncUserLabel),
-                                  FromView(program::SyncPasswordLabel)}));
+    QCOMPARE(labels,
+             (QStringList{FromView(program::SyncAddressLabel), FromView(program::SyncUserLabel),
+                          FromView(program::SyncPasswordLabel)}));
     QCOMPARE(passwordMode, QLineEdit::Password);
     QCOMPARE(note, FromView(program::SyncDialogNote));
     buttons.sort();
-    QCOMPARE(buttons, (QStringList{FromView(program::SyncOkButton),
-                                   FromView(program::SyncCancelButton)}));
+    QCOMPARE(buttons,
+             (QStringList{FromView(program::SyncOkButton), FromView(program::SyncCancelButton)}));
 }
 
 // How the user leaves the sync dialog.
@@ -783,13 +784,14 @@ void DialogsTest::syncDialogAnswers_data() {
     const QString keep;
     const QString typedAddress = "https://dav.example.com/calendars/анна/дом/";
     QTest::newRow("OK gives what was typed")
-        << typedAddress << "анна" << "пароль 1" << SyncAnswer::OkButton
+        << typedAddress << "анна"
+        << "пароль 1" << SyncAnswer::OkButton
         << std::optional<program::SyncDialogValues>(
                {typedAddress.toStdString(), "анна", "пароль 1"});
     QTest::newRow("Return in the password field confirms")
         << keep << keep << "secret" << SyncAnswer::ReturnInPassword
-        << std::optional<program::SyncDialogValues>({"http://127.0.0.1:5232/ann/ternak/", "ann",
-                                                     "secret"});
+        << std::optional<program::SyncDialogValues>(
+               {"http://127.0.0.1:5232/ann/ternak/", "ann", "secret"});
     QTest::newRow("OK untouched keeps the values and gives no password")
         << keep << keep << keep << SyncAnswer::OkButton
         << std::optional<program::SyncDialogValues>(
@@ -797,10 +799,11 @@ void DialogsTest::syncDialogAnswers_data() {
     QTest::newRow("an emptied address is given as empty")
         << "" << keep << keep << SyncAnswer::OkButton
         << std::optional<program::SyncDialogValues>({"", "ann", ""});
-    QTest::newRow("Отмена gives nothing") << typedAddress << "bob" << "x" << SyncAnswer::CancelButton
-                                          << std::optional<program::SyncDialogValues>();
-    QTest::newRow("Escape gives nothing") << keep << keep << "x" << SyncAnswer::Escape
-                                          << std::optional<program::SyncDialogValues>();
+    QTest::newRow("Отмена gives nothing")
+        << typedAddress << "bob"
+        << "x" << SyncAnswer::CancelButton << std::optional<program::SyncDialogValues>();
+    QTest::newRow("Escape gives nothing")
+        << keep << keep << "x" << SyncAnswer::Escape << std::optional<program::SyncDialogValues>();
     QTest::newRow("the close box gives nothing") << keep << "bob" << keep << SyncAnswer::CloseBox
                                                  << std::optional<program::SyncDialogValues>();
 }

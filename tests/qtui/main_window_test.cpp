@@ -203,8 +203,7 @@ private:
 
     // The folder's sync: null, the window does not sync. It runs on a thread of the program's.
     std::function<sync::SyncReport(const DateContext&)> syncEvents_;
-    std::function<void(const std::string&, const std::string&, const std::string&)>
-        storePassword_;
+    std::function<void(const std::string&, const std::string&, const std::string&)> storePassword_;
 
     std::unique_ptr<MainWindow> NewWindow(bool tray = true) {
         program::ProgramEnvironment environment;
