@@ -52,6 +52,9 @@ protected:
         };
     }
 
+    // A sync that still runs uses the server and the queue below: the program goes first.
+    ~ProgramSyncTest() override { EndProgram(); }
+
     // The sync's outcome reaches the window, and the window handles it.
     void SyncEnds() { ASSERT_TRUE(window.RunNext()) << "no sync ended"; }
 
