@@ -1,6 +1,7 @@
 #include "qtui/event_grid.h"
 
 #include "program/grid_columns.h"
+#include "program/sync_dialog_texts.h"
 #include "qtui/design_scale.h"
 #include "qtui/event_table_model.h"
 #include "qtui/flag_chooser.h"
@@ -295,6 +296,13 @@ void EventGrid::BuildMenu() {
     QAction* exportItem = menu_->addAction("Экспорт событий…");
     exportItem->setObjectName(object_names::ExportItem);
     connect(exportItem, &QAction::triggered, this, [this] { program_.ExportChosen(); });
+    menu_->addSeparator();
+    QAction* syncNowItem = menu_->addAction(QString::fromUtf8(program::SyncNowItem));
+    syncNowItem->setObjectName(object_names::SyncNowItem);
+    connect(syncNowItem, &QAction::triggered, this, [this] { program_.SyncChosen(); });
+    QAction* syncSettingsItem = menu_->addAction(QString::fromUtf8(program::SyncSettingsItem));
+    syncSettingsItem->setObjectName(object_names::SyncSettingsItem);
+    connect(syncSettingsItem, &QAction::triggered, this, [this] { program_.SyncSettingsChosen(); });
     connect(menu_, &QMenu::aboutToShow, this, &EventGrid::UpdateMenuItems);
 }
 

@@ -14,9 +14,12 @@
 #include "qtui/object_names.h"
 #include "qtui/program_icon.h"
 #include "qtui/site_link.h"
+#include "qtui/sync_dialog.h"
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,12 +88,18 @@ QString NameFilters(const std::vector<program::FileFilter>& filters) {
     return captions.join(";;");
 }
 
-// While another program holds the files' lock, the window goes on drawing itself and taking input.
-program::ProgramEnvironment HandlingEventsWhileWaiting(program::ProgramEnvironment environment) {
+// What the program needs of the window's event loop. While another program holds the files'
+// lock, the window goes on drawing itself and taking input. Tasks from other threads (a sync's
+// end) are queued to the window's thread; Qt drops those still queued when the window goes.
+program::ProgramEnvironment WithWindowEventLoop(program::ProgramEnvironment environment,
+                                                QObject* window) {
     environment.waitHandlingEvents = [](std::chrono::milliseconds time) {
         QEventLoop loop;
         QTimer::singleShot(time, &loop, &QEventLoop::quit);
         loop.exec();
+    };
+    environment.postToWindow = [window](std::function<void()> task) {
+        QMetaObject::invokeMethod(window, std::move(task), Qt::QueuedConnection);
     };
     return environment;
 }
@@ -98,7 +107,7 @@ program::ProgramEnvironment HandlingEventsWhileWaiting(program::ProgramEnvironme
 } // namespace
 
 MainWindow::MainWindow(program::ProgramEnvironment environment, QWidget* parent)
-    : QWidget(parent), program_(HandlingEventsWhileWaiting(std::move(environment)), *this) {
+    : QWidget(parent), program_(WithWindowEventLoop(std::move(environment), this), *this) {
     setObjectName(object_names::Window);
     setWindowTitle("Напоминания на обоях");
     setWindowIcon(ProgramIcon());
@@ -131,7 +140,7 @@ MainWindow::MainWindow(program::ProgramEnvironment environment, QWidget* parent)
     hourlyTimer_->setInterval(std::chrono::milliseconds(program::UpdateInterval));
     connect(hourlyTimer_, &QTimer::timeout, this, [this] {
         folderWatcher_->Watch();
-        program_.UpdateDesktop();
+        program_.HourPassed();
         AwaitNextDay();
     });
     hourlyTimer_->start();
@@ -363,6 +372,11 @@ std::optional<Color> MainWindow::PickColor(Color current) {
 
 Date MainWindow::PickDate(Date initial) {
     return qtui::PickDate(this, initial);
+}
+
+std::optional<program::SyncDialogValues>
+MainWindow::AskSyncSettings(const program::SyncDialogValues& current) {
+    return SyncDialog::Ask(this, current);
 }
 
 void MainWindow::ShowSettings(const Settings& settings) {

@@ -59,6 +59,8 @@ private:
     std::optional<TextFont> PickFont(const TextFont& current) override;
     std::optional<Color> PickColor(Color current) override;
     Date PickDate(Date initial) override;
+    std::optional<program::SyncDialogValues>
+    AskSyncSettings(const program::SyncDialogValues& current) override;
     void ShowSettings(const Settings& settings) override;
     void ShowScreenSize(int width, int height) override;
     void ShowStartUpFont(const std::string& text) override;

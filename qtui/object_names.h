@@ -17,6 +17,8 @@ inline constexpr char ReopenItem[] = "MenuItem6";
 inline constexpr char DeleteItem[] = "MenuItem1";
 inline constexpr char ImportItem[] = "ImportItem";
 inline constexpr char ExportItem[] = "ExportItem";
+inline constexpr char SyncNowItem[] = "SyncNowItem";
+inline constexpr char SyncSettingsItem[] = "SyncSettingsItem";
 inline constexpr char AutoAdvanceBox[] = "chkAuto";
 inline constexpr char ScreenWidthLabel[] = "Label4";
 inline constexpr char ScreenHeightLabel[] = "Label5";
@@ -41,5 +43,12 @@ inline constexpr char TrayIcon[] = "TrayIcon1";
 inline constexpr char HourlyTimer[] = "Timer1";
 // Rings when the next day begins, or the system's clock was set.
 inline constexpr char DayAlarm[] = "DayAlarm";
+// The sync dialog and its parts.
+inline constexpr char SyncDialog[] = "SyncDialog";
+inline constexpr char SyncAddressEdit[] = "SyncAddressEdit";
+inline constexpr char SyncUserEdit[] = "SyncUserEdit";
+inline constexpr char SyncPasswordEdit[] = "SyncPasswordEdit";
+inline constexpr char SyncNote[] = "SyncNote";
+inline constexpr char SyncButtons[] = "SyncButtons";
 
 } // namespace ternak::qtui::object_names

@@ -198,8 +198,9 @@ calendars() {
         END:VCALENDAR >"$folder/import.ics"
     show_started_window calendars calendars.log || return
 
-    # Up from the menu's top goes round to its last items: the export, then the import.
-    keys ctrl+Home Menu Up Up Return
+    # Up from the menu's top goes round to its last items: the two of the sync, then the export,
+    # then the import.
+    keys ctrl+Home Menu Up Up Up Up Return
     wait_for 10 xdotool search --onlyvisible --name '^Импорт событий$' ||
         { fail "calendars: the import's file dialog did not open"; return; }
     xdotool type --delay 30 "$folder/import.ics"
@@ -214,7 +215,7 @@ calendars() {
     keys Return
     wait_for 10 focused_window "$window" || { fail "calendars: the report did not close"; return; }
 
-    keys Menu Up Return
+    keys Menu Up Up Up Return
     wait_for 10 xdotool search --onlyvisible --name '^Экспорт событий$' ||
         { fail "calendars: the export's file dialog did not open"; return; }
     # The name the dialog offers is replaced.

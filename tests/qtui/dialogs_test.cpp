@@ -1,15 +1,20 @@
-// The window's small parts: colour conversion, the error report, the font, colour and calendar
-// dialogs and the site link. Modal dialogs are driven from a zero timer, which fires inside
+// The window's small parts: colour conversion, the error report, the font, colour, calendar and
+// sync dialogs and the site link. Modal dialogs are driven from a zero timer, which fires inside
 // their own event loop.
 #include "program/error_report_text.h"
+#include "program/sync_dialog_texts.h"
 #include "qtui/box_color_dialog.h"
 #include "qtui/calendar_dialog.h"
 #include "qtui/error_report.h"
 #include "qtui/font_dialog.h"
 #include "qtui/qt_conversions.h"
 #include "qtui/site_link.h"
+#include "qtui/sync_dialog.h"
 
 #include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -18,6 +23,8 @@
 #include <QDialogButtonBox>
 #include <QEnterEvent>
 #include <QFontDialog>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -129,6 +136,12 @@ private slots:
     void pickDateTypedYear_data();
     void pickDateTypedYear();
     void calendarCaptions();
+
+    void syncDialogShowsTheValues_data();
+    void syncDialogShowsTheValues();
+    void syncDialogAnswers_data();
+    void syncDialogAnswers();
+    void syncDialogShowsItsTextsAndALongAddressWhole();
 
     void siteLinkLook();
     void siteLinkClick_data();
@@ -690,6 +703,212 @@ void DialogsTest::siteLinkClick() {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 
     QCOMPARE(browser.opened, opens ? QList<QUrl>{address} : QList<QUrl>{});
+}
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text);
+}
+
+void DialogsTest::syncDialogShowsTheValues_data() {
+    QTest::addColumn<program::SyncDialogValues>("current");
+    QTest::newRow("a server and a user")
+        << program::SyncDialogValues{"https://cal.example.org/dav/ann/ternak/", "ann", ""};
+    QTest::newRow("not synced yet") << program::SyncDialogValues{};
+    QTest::newRow("a Cyrillic user")
+        << program::SyncDialogValues{"http://127.0.0.1:5232/анна/", "анна", ""};
+    // A kept password is never shown, whatever the dialog is given.
+    QTest::newRow("a password given")
+        << program::SyncDialogValues{"https://cal.example.org/", "ann", "secret"};
+}
+
+void DialogsTest::syncDialogShowsTheValues() {
+    QFETCH(program::SyncDialogValues, current);
+    QString title;
+    QStringList fields;
+    QStringList labels;
+    QString note;
+    QLineEdit::EchoMode passwordMode = QLineEdit::Normal;
+    QStringList buttons;
+    WhenOpens<SyncDialog>([&](SyncDialog& dialog) {
+        title = dialog.windowTitle();
+        auto* form = dialog.findChild<QFormLayout*>();
+        for (const char* name : {"SyncAddressEdit", "SyncUserEdit", "SyncPasswordEdit"}) {
+            auto* edit = dialog.findChild<QLineEdit*>(name);
+            if (edit == nullptr) {
+                fields << QString("no %1").arg(name);
+                continue;
+            }
+            fields << edit->text();
+            auto* label =
+                form == nullptr ? nullptr : qobject_cast<QLabel*>(form->labelForField(edit));
+            labels << (label == nullptr ? QString("no label") : label->text());
+        }
+        if (auto* password = dialog.findChild<QLineEdit*>("SyncPasswordEdit")) {
+            passwordMode = password->echoMode();
+        }
+        if (auto* label = dialog.findChild<QLabel*>("SyncNote")) {
+            note = label->text();
+        }
+        if (auto* box = dialog.findChild<QDialogButtonBox*>("SyncButtons")) {
+            for (const QAbstractButton* button : box->buttons()) {
+                buttons << button->text();
+            }
+        }
+        dialog.reject();
+    });
+    SyncDialog::Ask(nullptr, current);
+
+    QCOMPARE(title, FromView(program::SyncDialogTitle));
+    QCOMPARE(fields, (QStringList{QString::fromStdString(current.address),
+                                  QString::fromStdString(current.user), QString()}));
+    QCOMPARE(labels,
+             (QStringList{FromView(program::SyncAddressLabel), FromView(program::SyncUserLabel),
+                          FromView(program::SyncPasswordLabel)}));
+    QCOMPARE(passwordMode, QLineEdit::Password);
+    QCOMPARE(note, FromView(program::SyncDialogNote));
+    buttons.sort();
+    QCOMPARE(buttons,
+             (QStringList{FromView(program::SyncOkButton), FromView(program::SyncCancelButton)}));
+}
+
+// How the user leaves the sync dialog.
+enum class SyncAnswer { OkButton, ReturnInPassword, CancelButton, Escape, CloseBox };
+
+void DialogsTest::syncDialogAnswers_data() {
+    // What is typed over each field's text; a null string leaves the field as it opened.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<SyncAnswer>("answer");
+    QTest::addColumn<std::optional<program::SyncDialogValues>>("expected");
+    const QString keep;
+    const QString typedAddress = "https://dav.example.com/calendars/анна/дом/";
+    QTest::newRow("OK gives what was typed")
+        << typedAddress << "анна"
+        << "пароль 1" << SyncAnswer::OkButton
+        << std::optional<program::SyncDialogValues>(
+               {typedAddress.toStdString(), "анна", "пароль 1"});
+    QTest::newRow("Return in the password field confirms")
+        << keep << keep << "secret" << SyncAnswer::ReturnInPassword
+        << std::optional<program::SyncDialogValues>(
+               {"http://127.0.0.1:5232/ann/ternak/", "ann", "secret"});
+    QTest::newRow("OK untouched keeps the values and gives no password")
+        << keep << keep << keep << SyncAnswer::OkButton
+        << std::optional<program::SyncDialogValues>(
+               {"http://127.0.0.1:5232/ann/ternak/", "ann", ""});
+    QTest::newRow("an emptied address is given as empty")
+        << "" << keep << keep << SyncAnswer::OkButton
+        << std::optional<program::SyncDialogValues>({"", "ann", ""});
+    QTest::newRow("Отмена gives nothing")
+        << typedAddress << "bob"
+        << "x" << SyncAnswer::CancelButton << std::optional<program::SyncDialogValues>();
+    QTest::newRow("Escape gives nothing")
+        << keep << keep << "x" << SyncAnswer::Escape << std::optional<program::SyncDialogValues>();
+    QTest::newRow("the close box gives nothing") << keep << "bob" << keep << SyncAnswer::CloseBox
+                                                 << std::optional<program::SyncDialogValues>();
+}
+
+void DialogsTest::syncDialogAnswers() {
+    QFETCH(QString, address);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(SyncAnswer, answer);
+    QFETCH(std::optional<program::SyncDialogValues>, expected);
+    bool opened = false;
+    WhenOpens<SyncDialog>([&](SyncDialog& dialog) {
+        opened = true;
+        const std::pair<const char*, QString> typing[] = {
+            {"SyncAddressEdit", address}, {"SyncUserEdit", user}, {"SyncPasswordEdit", password}};
+        for (const auto& [name, text] : typing) {
+            auto* edit = dialog.findChild<QLineEdit*>(name);
+            if (edit == nullptr || text.isNull()) {
+                continue;
+            }
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            // Letter by letter, as a keyboard whose layout has them types them (keyClicks
+            // takes Latin-1 only).
+            for (const QChar letter : text) {
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter),
+                                    Qt::NoModifier);
+            }
+        }
+        auto* box = dialog.findChild<QDialogButtonBox*>("SyncButtons");
+        switch (answer) {
+        case SyncAnswer::OkButton:
+            if (box != nullptr) {
+                box->button(QDialogButtonBox::Ok)->click();
+            }
+            break;
+        case SyncAnswer::ReturnInPassword:
+            QTest::keyClick(dialog.findChild<QLineEdit*>("SyncPasswordEdit"), Qt::Key_Return);
+            break;
+        case SyncAnswer::CancelButton:
+            if (box != nullptr) {
+                box->button(QDialogButtonBox::Cancel)->click();
+            }
+            break;
+        case SyncAnswer::Escape:
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            break;
+        case SyncAnswer::CloseBox:
+            dialog.close();
+            break;
+        }
+        // Whatever did not close it, the test must not wait for.
+        if (dialog.isVisible()) {
+            dialog.done(-1);
+        }
+    });
+    const std::optional<program::SyncDialogValues> given =
+        SyncDialog::Ask(nullptr, {"http://127.0.0.1:5232/ann/ternak/", "ann", ""});
+    QVERIFY(opened);
+    QCOMPARE(given.has_value(), expected.has_value());
+    if (given) {
+        QCOMPARE(QString::fromStdString(given->address), QString::fromStdString(expected->address));
+        QCOMPARE(QString::fromStdString(given->user), QString::fromStdString(expected->user));
+        QCOMPARE(QString::fromStdString(given->password),
+                 QString::fromStdString(expected->password));
+    }
+}
+
+// A hosted server's calendar address runs long: it shows whole without scrolling, and the note
+// under the fields wraps without losing a line.
+void DialogsTest::syncDialogShowsItsTextsAndALongAddressWhole() {
+    const std::string address = "https://cloud.example.org/remote.php/dav/calendars/ann/ternak/";
+    int firstShown = -1;
+    QSize noteNeeds;
+    QSize noteHas;
+    WhenOpens<SyncDialog>([&](SyncDialog& dialog) {
+        if (auto* edit = dialog.findChild<QLineEdit*>("SyncAddressEdit")) {
+            edit->setFocus();
+            edit->end(false);
+            // Scrolled to the end of a text that does not fit, the field no longer shows its
+            // start. It scrolls as it paints.
+            if (QTest::qWaitForWindowExposed(&dialog)) {
+                edit->repaint();
+                firstShown = edit->cursorPositionAt(QPoint(0, edit->height() / 2));
+            }
+        }
+        if (auto* note = dialog.findChild<QLabel*>("SyncNote")) {
+            noteHas = note->contentsRect().size();
+            noteNeeds = note->fontMetrics()
+                            .boundingRect(QRect(0, 0, noteHas.width(), 10000), Qt::TextWordWrap,
+                                          note->text())
+                            .size();
+        }
+        dialog.reject();
+    });
+    SyncDialog::Ask(nullptr, {address, "ann", ""});
+    QCOMPARE(firstShown, 0);
+    QVERIFY(!noteHas.isEmpty());
+    QVERIFY2(noteNeeds.height() <= noteHas.height() && noteNeeds.width() <= noteHas.width(),
+             qPrintable(QString("the note needs %1×%2, has %3×%4")
+                            .arg(noteNeeds.width())
+                            .arg(noteNeeds.height())
+                            .arg(noteHas.width())
+                            .arg(noteHas.height())));
 }
 
 QTEST_MAIN(DialogsTest)

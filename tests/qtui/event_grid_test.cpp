@@ -90,7 +90,7 @@ private slots:
     void downCountsTextStillInTheEditor();
     void menuStates_data();
     void menuStates();
-    void withoutACurrentRowTheMenuOffersOnlyANewEventImportAndExport();
+    void withoutACurrentRowTheMenuOffersOnlyANewEventTheCalendarsAndTheSync();
     void menuItemsInTheirOrder();
     void importKeepsTheCurrentCellWithItsEvent();
     void menuOperations_data();
@@ -714,7 +714,7 @@ void EventGridTest::menuStates() {
     QVERIFY(enabled("MenuItem1"));
 }
 
-void EventGridTest::withoutACurrentRowTheMenuOffersOnlyANewEventImportAndExport() {
+void EventGridTest::withoutACurrentRowTheMenuOffersOnlyANewEventTheCalendarsAndTheSync() {
     Show({{"5", "", "", "", "A", "05.04.2025", "Да"}});
     grid_->setCurrentIndex(QModelIndex());
     auto* menu = grid_->findChild<QMenu*>("PopupMenu1");
@@ -724,7 +724,8 @@ void EventGridTest::withoutACurrentRowTheMenuOffersOnlyANewEventImportAndExport(
         auto* item = grid_->findChild<QAction*>(name);
         return item != nullptr && item->isEnabled();
     };
-    for (const char* name : {"MenuItem10", "ImportItem", "ExportItem"}) {
+    for (const char* name :
+         {"MenuItem10", "ImportItem", "ExportItem", "SyncNowItem", "SyncSettingsItem"}) {
         QVERIFY2(enabled(name), name);
     }
     for (const char* name : {"MenuItem7", "MenuItem2", "MenuItem5", "MenuItem6", "MenuItem1"}) {
@@ -732,7 +733,7 @@ void EventGridTest::withoutACurrentRowTheMenuOffersOnlyANewEventImportAndExport(
     }
 }
 
-// The row operations, then the calendars below a separator of their own.
+// The row operations, then the calendars and the sync, each below a separator of their own.
 void EventGridTest::menuItemsInTheirOrder() {
     Show({{"5", "", "", "", "A", "05.04.2025", "Да"}});
     auto* menu = grid_->findChild<QMenu*>("PopupMenu1");
@@ -745,7 +746,8 @@ void EventGridTest::menuItemsInTheirOrder() {
              QStringList({"MenuItem10 Новое событие", "-",
                           "MenuItem7 Изменить дату следующего запуска", "-", "MenuItem2 Выполнено",
                           "MenuItem5 Закрыть", "MenuItem6 В работу", "-", "MenuItem1 Удалить", "-",
-                          "ImportItem Импорт событий…", "ExportItem Экспорт событий…"}));
+                          "ImportItem Импорт событий…", "ExportItem Экспорт событий…", "-",
+                          "SyncNowItem Синхронизировать", "SyncSettingsItem Синхронизация…"}));
 }
 
 // The import puts the table in order; the current cell goes with its event, as after an edit.

@@ -11,8 +11,11 @@
 #include "qtui/main_window.h"
 #include "qtui/qt_translations.h"
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -198,8 +201,14 @@ private:
     Date today_;
     std::chrono::system_clock::time_point now_;
 
+    // The folder's sync: null, the window does not sync. It runs on a thread of the program's.
+    std::function<sync::SyncReport(const DateContext&)> syncEvents_;
+    std::function<void(const std::string&, const std::string&, const std::string&)> storePassword_;
+
     std::unique_ptr<MainWindow> NewWindow(bool tray = true) {
         program::ProgramEnvironment environment;
+        environment.syncEvents = syncEvents_;
+        environment.storePassword = storePassword_;
         environment.appDir = appDir_;
         environment.defaultOutputPath = folder_->Path("rs.bmp");
         environment.dateFormat = DateFormat::Reference();
@@ -251,6 +260,8 @@ private slots:
         now_ = std::chrono::sys_days(today_) + 10h;
         // No wallpaper chosen: every update only asks for one. The box is answered for the tests.
         folder_->Write("ternak.ini", "[Настройки]\r\nИмя файла=__________\r\n");
+        syncEvents_ = nullptr;
+        storePassword_ = nullptr;
     }
 
     void theControlsShowTheSettingsOfAFirstStart() {
@@ -470,9 +481,31 @@ private slots:
         QTRY_VERIFY(!window->isVisible());
     }
 
+    void theButtonAndTheHourlyTimerUpdateTheDesktop_data() {
+        QTest::addColumn<bool>("synced");
+        QTest::newRow("a folder that does not sync") << false;
+        QTest::newRow("a folder that syncs") << true;
+    }
+
+    // "Обновить рабочий стол" updates at once and never syncs; the hourly tick syncs a folder that
+    // syncs first, off the window's thread, and updates when the sync's end reaches the window.
     void theButtonAndTheHourlyTimerUpdateTheDesktop() {
+        QFETCH(bool, synced);
+        std::atomic<int> syncs = 0;
+        syncEvents_ = [&syncs](const DateContext&) {
+            ++syncs;
+            return sync::SyncReport{};
+        };
+        if (synced) {
+            folder_->Write("ternak.ini", "[Настройки]\r\nИмя файла=__________\r\n"
+                                         "[Синхронизация]\r\nАдрес=http://127.0.0.1:9/ann/\r\n");
+        }
         ModalAnswer request(QMessageBox::Ok);
         auto window = StartedWindow();
+        QTRY_VERIFY(request.Seen());
+        QTRY_VERIFY(!window->Program().Syncing());
+        const int atStart = synced ? 1 : 0;
+        QCOMPARE(syncs.load(), atStart);
         auto* timer = window->findChild<QTimer*>("Timer1");
         QVERIFY(timer != nullptr);
         QVERIFY(timer->isActive());
@@ -481,12 +514,99 @@ private slots:
         ModalAnswer byButton(QMessageBox::Ok);
         Click(*window, "Button3");
         QCOMPARE(byButton.Text(), QString("ternak|Выберите файл с обоями рабочего стола"));
+        QVERIFY(!window->Program().Syncing());
+        QCOMPARE(syncs.load(), atStart);
         // Its tick, brought forward to now.
         ModalAnswer byTimer(QMessageBox::Ok);
         timer->setSingleShot(true);
         timer->start(1);
         QTRY_VERIFY(byTimer.Seen());
         QCOMPARE(byTimer.Text(), QString("ternak|Выберите файл с обоями рабочего стола"));
+        QCOMPARE(syncs.load(), atStart + (synced ? 1 : 0));
+    }
+
+    // "Синхронизация…" in the grid's menu opens the sync dialog over the window, filled from the
+    // settings file; what is confirmed there is kept, and the sync's report ends in a box.
+    void theGridMenuOpensTheSyncDialog() {
+        folder_->Write("ternak.ini", "[Настройки]\r\nИмя файла=__________\r\n"
+                                     "[Синхронизация]\r\nАдрес=http://127.0.0.1:9/ann/\r\n"
+                                     "Пользователь=ann\r\n");
+        std::atomic<int> syncs = 0;
+        syncEvents_ = [&syncs](const DateContext&) {
+            ++syncs;
+            sync::SyncReport report;
+            report.sent = 2;
+            return report;
+        };
+        QStringList stored;
+        storePassword_ = [&stored](const std::string& address, const std::string& user,
+                                   const std::string& password) {
+            stored << QString::fromStdString(address + " " + user + " " + password);
+        };
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        QTRY_VERIFY(!window->Program().Syncing());
+
+        QWidget* parent = nullptr;
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr || dialog->objectName() != "SyncDialog") {
+                return;
+            }
+            parent = dialog->parentWidget();
+            for (const char* name : {"SyncAddressEdit", "SyncUserEdit", "SyncPasswordEdit"}) {
+                auto* edit = dialog->findChild<QLineEdit*>(name);
+                offered << (edit == nullptr ? QString("no %1").arg(name) : edit->text());
+            }
+            dialog->findChild<QLineEdit*>("SyncAddressEdit")->setText("http://127.0.0.1:9/bob/");
+            dialog->findChild<QLineEdit*>("SyncPasswordEdit")->setText("пароль");
+            dialog->findChild<QDialogButtonBox*>("SyncButtons")
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+        });
+        ModalAnswer report(QMessageBox::Ok);
+        window->findChild<QAction*>("SyncSettingsItem")->trigger();
+        QCOMPARE(offered, QStringList({"http://127.0.0.1:9/ann/", "ann", ""}));
+        QCOMPARE(parent, window.get());
+        QCOMPARE(stored, QStringList({"http://127.0.0.1:9/bob/ ann пароль"}));
+        QVERIFY(folder_->Read("ternak.ini").find("Адрес=http://127.0.0.1:9/bob/") !=
+                std::string::npos);
+        QTRY_VERIFY(report.Seen());
+        QCOMPARE(report.Text(), QString("ternak|Синхронизация завершена: отправлено 2, получено 0, "
+                                        "удалено 0, конфликтов 0."));
+        QCOMPARE(syncs.load(), 2);
+    }
+
+    // "Синхронизировать" syncs a folder that syncs at once, with no dialog, and tells the outcome.
+    void theGridMenuSyncsNow() {
+        folder_->Write("ternak.ini", "[Настройки]\r\nИмя файла=__________\r\n"
+                                     "[Синхронизация]\r\nАдрес=http://127.0.0.1:9/ann/\r\n");
+        std::atomic<int> syncs = 0;
+        syncEvents_ = [&syncs](const DateContext&) {
+            ++syncs;
+            sync::SyncReport report;
+            report.received = 1;
+            return report;
+        };
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow();
+        QTRY_VERIFY(!window->Program().Syncing());
+        bool dialogOpened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                dialog != nullptr && dialog->objectName() == "SyncDialog") {
+                dialogOpened = true;
+                dialog->reject();
+            }
+        });
+        ModalAnswer report(QMessageBox::Ok);
+        window->findChild<QAction*>("SyncNowItem")->trigger();
+        QTRY_VERIFY(report.Seen());
+        QCOMPARE(report.Text(), QString("ternak|Синхронизация завершена: отправлено 0, получено 1, "
+                                        "удалено 0, конфликтов 0."));
+        QVERIFY(!dialogOpened);
+        QCOMPARE(syncs.load(), 2);
     }
 
     // The alarm is set for midnight from start-up on; when it rings on a new day the desktop is
