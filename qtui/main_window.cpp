@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -88,23 +89,27 @@ QString NameFilters(const std::vector<program::FileFilter>& filters) {
     return captions.join(";;");
 }
 
+} // namespace
+
 // What the program needs of the window's event loop. While another program holds the files'
 // lock, the window goes on drawing itself and taking input. Tasks from other threads (a sync's
-// end) are queued to the window's thread; Qt drops those still queued when the window goes.
-program::ProgramEnvironment WithWindowEventLoop(program::ProgramEnvironment environment,
-                                                QObject* window) {
-    environment.waitHandlingEvents = [](std::chrono::milliseconds time) {
+// end) are queued to the window's thread and run once the window is idle; Qt drops those still
+// queued when the window goes.
+program::ProgramEnvironment MainWindow::WithWindowEventLoop(program::ProgramEnvironment environment,
+                                                            MainWindow* window) {
+    environment.waitHandlingEvents = [window](std::chrono::milliseconds time) {
+        const QScopedValueRollback waiting(window->waitingForLock_, true);
         QEventLoop loop;
         QTimer::singleShot(time, &loop, &QEventLoop::quit);
         loop.exec();
     };
     environment.postToWindow = [window](std::function<void()> task) {
-        QMetaObject::invokeMethod(window, std::move(task), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            window, [window, task = std::move(task)] { window->RunWhenIdle(task); },
+            Qt::QueuedConnection);
     };
     return environment;
 }
-
-} // namespace
 
 MainWindow::MainWindow(program::ProgramEnvironment environment, QWidget* parent)
     : QWidget(parent), program_(WithWindowEventLoop(std::move(environment), this), *this) {
@@ -175,14 +180,27 @@ void MainWindow::AwaitNextDay() {
     dayAlarm_->Arm(program_.UntilNextDay());
 }
 
+bool MainWindow::Idle() const {
+    // Not under a cell the user is editing, nor under an open dialog, nor amid a save that waits
+    // for the lock: the events they work on stay in place until they are done.
+    return !eventGrid_->Editing() && QApplication::activeModalWidget() == nullptr &&
+           !waitingForLock_;
+}
+
 void MainWindow::FolderChanged() {
-    // Not under a cell the user is editing, nor under an open dialog: the events they work on
-    // stay in place until they are done.
-    if (eventGrid_->Editing() || QApplication::activeModalWidget() != nullptr) {
+    if (!Idle()) {
         folderWatcher_->TellAgainLater();
         return;
     }
     program_.EventFileMayHaveChanged();
+}
+
+void MainWindow::RunWhenIdle(const std::function<void()>& task) {
+    if (!Idle()) {
+        QTimer::singleShot(IdleRetry, this, [this, task] { RunWhenIdle(task); });
+        return;
+    }
+    task();
 }
 
 void MainWindow::BuildControls(const DesignScale& scale, QWidget* page) {

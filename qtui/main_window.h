@@ -5,6 +5,9 @@
 #include "program/reminder_program.h"
 #include "qtui/box_color_dialog.h"
 
+#include <chrono>
+#include <functional>
+
 #include <QWidget>
 
 class QCheckBox;
@@ -71,6 +74,14 @@ private:
     void MinimiseWindow() override;
     void HideWindowWhenIdle() override;
 
+    static program::ProgramEnvironment WithWindowEventLoop(program::ProgramEnvironment environment,
+                                                           MainWindow* window);
+    // Whether what another thread or program did may change the window's events now.
+    bool Idle() const;
+    // Runs the task at once when the window is idle, else tries again a little later.
+    void RunWhenIdle(const std::function<void()>& task);
+    static constexpr std::chrono::milliseconds IdleRetry{1000};
+
     void BuildControls(const DesignScale& scale, QWidget* page);
     void BuildTray();
     // Another program may have written the event file.
@@ -83,6 +94,7 @@ private:
     // Tells the program of every change of the edit box's text.
     void PassOnEdits(QLineEdit* edit, program::SettingText setting);
 
+    bool waitingForLock_ = false;
     program::ReminderProgram program_;
     BoxColorDialog boxColorDialog_;
 

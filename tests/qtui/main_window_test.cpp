@@ -996,6 +996,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(FirstName(*window), QString("Извне"), 5000);
     }
 
+    // A sync that ends meanwhile brings the server's events no sooner.
+    void aSyncsEventsWaitForAnOpenCellEditor() {
+        folder_->Write("ternak.ini", "[Настройки]\r\nИмя файла=__________\r\n"
+                                     "[Синхронизация]\r\nАдрес=http://127.0.0.1:9/ann/\r\n");
+        std::atomic<bool> received = false;
+        syncEvents_ = [this, &received](const DateContext&) {
+            sync::SyncReport report;
+            if (received.exchange(true)) {
+                WriteAsAnotherProgram("С сервера");
+                report.received = 1;
+                report.tableChanged = true;
+            }
+            return report;
+        };
+        ModalAnswer request(QMessageBox::Ok);
+        auto window = StartedWindow(false);
+        QTRY_VERIFY(!window->Program().Syncing());
+        auto* grid = window->findChild<QTableView*>("StringGrid1");
+        const QModelIndex nameCell = grid->model()->index(0, ColName);
+        grid->setCurrentIndex(nameCell);
+        grid->edit(nameCell);
+        auto* editor = grid->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        // The desktop is updated after the sync, with a request for a wallpaper.
+        ModalAnswer update(QMessageBox::Ok);
+        window->Program().HourPassed();
+        QTest::qWait(1500);
+        QVERIFY2(window->Program().Syncing(), "the sync's end waits too");
+        QCOMPARE(FirstName(*window), QString(""));
+        QVERIFY(!update.Seen());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(FirstName(*window), QString("С сервера"), 5000);
+        QTRY_VERIFY(update.Seen());
+    }
+
     void theUsersEditsAndAnotherProgramsMeetInAQuestion() {
         ModalAnswer request(QMessageBox::Ok);
         auto window = StartedWindow();
