@@ -526,7 +526,10 @@ TEST_F(WindowTest, TheContextMenuOffersWhatTheCurrentRowAllows) {
             {"Удалить", true},
             {"", std::nullopt},
             {"Импорт событий…", true},
-            {"Экспорт событий…", true}};
+            {"Экспорт событий…", true},
+            {"", std::nullopt},
+            {"Синхронизировать", true},
+            {"Синхронизация…", true}};
         EXPECT_EQ(items, expected) << c.row;
     }
     // Choosing an item runs its operation on the current row.
