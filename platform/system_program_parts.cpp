@@ -2,9 +2,13 @@
 
 #include "platform/desktop/wallpaper_installers.h"
 #include "platform/drawing/picture_tools.h"
+#include "platform/keyring/password_store.h"
+#include "platform/server_calendar.h"
 #include "platform/system/app_dir.h"
 #include "platform/system/locale_date_format.h"
+#include "platform/system/machine_name.h"
 #include "platform/system/today.h"
+#include "sync/folder_sync.h"
 
 #include <chrono>
 
@@ -25,6 +29,10 @@ program::ProgramEnvironment SystemProgramParts::Environment(const std::string& a
     environment.installer = installer_.get();
     environment.painter = painter_.get();
     environment.decoder = decoder_.get();
+    environment.syncEvents = [appDir](const DateContext& dates) {
+        return sync::SyncFolder(appDir, {dates, MachineName()}, OpenServerCalendar);
+    };
+    environment.storePassword = StorePassword;
     return environment;
 }
 

@@ -53,7 +53,7 @@ std::string SessionEndFailureNotice(std::string failure) {
 
 ReminderProgram::ReminderProgram(ProgramEnvironment environment, ProgramScreen& screen)
     : environment_(std::move(environment)), screen_(screen), files_(environment_.appDir),
-      nextStartNotice_(environment_.appDir) {}
+      nextStartNotice_(environment_.appDir), backgroundSync_(environment_.postToWindow) {}
 
 DateContext ReminderProgram::Dates() const {
     return {environment_.today(), environment_.dateFormat};
@@ -124,7 +124,7 @@ void ReminderProgram::Start() {
     }
     // Shows the font of the start alone; choosing another one later does not change it.
     screen_.ShowStartUpFont(settings_.font.name + ";" + std::to_string(settings_.font.size));
-    UpdateDesktop();
+    RequestSync({.updateAfter = true});
 }
 
 void ReminderProgram::LoadFiles() {
@@ -303,7 +303,9 @@ void ReminderProgram::ShowKeptNotice() {
 void ReminderProgram::Save() {
     // Cleared first: a failed save leaves it cleared.
     dataChanged_ = false;
-    SaveAll();
+    if (SaveAll()) {
+        RequestSync({});
+    }
 }
 
 void ReminderProgram::Hide() {

@@ -2,6 +2,7 @@
 
 #include "calendar/event_import.h"
 #include "composer/reminder_lines.h"
+#include "program/background_sync.h"
 #include "events/event_table.h"
 #include "events/row_operations.h"
 #include "program/next_start_notice.h"
@@ -47,7 +48,7 @@ public:
 
     // The start-up sequence, before the window is first shown: what the last session's end could
     // not tell, the settings and the events from their files, the font label, then one desktop
-    // update. A failing step is reported and ends the sequence there.
+    // update, after a sync where the folder syncs. A failing step is reported and ends the sequence there.
     void Start();
     // The window has been shown. The first time, what start-up put into the controls stops
     // counting as a change, and the window goes to the notification area once it is painted.
@@ -201,6 +202,17 @@ private:
     // told of.
     void KeepEditedEventsAside();
     std::string& SettingTextOf(SettingText setting);
+    // What a sync is for besides the sync itself.
+    struct SyncWish {
+        bool updateAfter = false; // the desktop is updated once it ends, whatever its outcome
+        bool tell = false;        // its outcome is told even when it went through
+    };
+    // The program syncs: it may, and the settings name an address.
+    bool FolderSyncs() const;
+    // Starts a sync, or asks for one more after the running one; without one the desktop is
+    // updated at once when the wish says so.
+    void RequestSync(SyncWish wish);
+    void SyncEnded(SyncWish wish, BackgroundSync::Outcome outcome);
 
     ProgramEnvironment environment_;
     ProgramScreen& screen_;
@@ -224,6 +236,11 @@ private:
     bool shownBefore_ = false;
     // The day the desktop was last updated for, or start-up's when no update came so far.
     Date updatedFor_;
+    // A sync asked for while one ran, and the message of the last sync when it failed.
+    std::optional<SyncWish> nextSync_;
+    std::optional<std::string> lastSyncFailure_;
+    // Last: a running sync ends before anything it reports to goes.
+    BackgroundSync backgroundSync_;
 };
 
 } // namespace ternak::program

@@ -57,6 +57,9 @@ protected:
         return *program_;
     }
 
+    // The window is gone, and the program with it.
+    void EndProgram() { program_.reset(); }
+
     // A settings file without a wallpaper, with these entries besides.
     void WriteSettings(std::initializer_list<std::string> entries = {}) const {
         std::string text = "[Настройки]\r\nИмя файла=__________\r\n";

@@ -17,9 +17,9 @@ namespace ternak::testing {
 class RecordingScreen : public program::ProgramScreen {
 public:
     // The name of every call, in order: "ask", "message", "report", "end", "pick wallpaper",
-    // "pick import", "pick export", "pick font", "pick colour", "pick date", "settings",
-    // "screen size", "start-up font", "refresh", "select cell", "show", "hide", "minimise",
-    // "hide when idle".
+    // "pick import", "pick export", "pick font", "pick colour", "pick date", "ask sync settings",
+    // "settings", "screen size", "start-up font", "refresh", "select cell", "show", "hide",
+    // "minimise", "hide when idle".
     std::vector<std::string> calls;
     // What was shown: questions as caption|text, messages, error reports.
     std::vector<std::string> questions;
@@ -33,6 +33,7 @@ public:
     std::vector<TextFont> fontsOffered;
     std::vector<Color> coloursOffered;
     std::vector<Date> datesOffered;
+    std::vector<program::SyncDialogValues> syncSettingsOffered;
     // The cells made current, as {row, column}.
     std::vector<std::pair<int, int>> selectedCells;
 
@@ -45,6 +46,7 @@ public:
     std::optional<TextFont> fontChoice;
     std::optional<Color> colourChoice;
     std::optional<Date> dateChoice;
+    std::optional<program::SyncDialogValues> syncChoice;
     // Runs when the program asks the grid to show the table anew, and while a question is open.
     std::function<void()> onRefreshGrid;
     std::function<void()> onAsk;
@@ -95,6 +97,12 @@ public:
         calls.emplace_back("pick date");
         datesOffered.push_back(initial);
         return dateChoice.value_or(initial);
+    }
+    std::optional<program::SyncDialogValues>
+    AskSyncSettings(const program::SyncDialogValues& current) override {
+        calls.emplace_back("ask sync settings");
+        syncSettingsOffered.push_back(current);
+        return syncChoice;
     }
     void ShowSettings(const Settings& settings) override {
         calls.emplace_back("settings");

@@ -157,4 +157,31 @@ private:
     int writes_ = 0;
 };
 
+// A view of a MemoryCalendar the test keeps, as the folder's sync opens a server's calendar.
+class MemoryCalendarView : public sync::RemoteCalendar {
+public:
+    explicit MemoryCalendarView(MemoryCalendar& server) : server_(server) {}
+    Listing ListAll() override { return server_.ListAll(); }
+    std::optional<Changes> ChangesSince(std::string_view token) override {
+        return server_.ChangesSince(token);
+    }
+    std::vector<CalendarObject> Fetch(const std::vector<std::string>& hrefs) override {
+        return server_.Fetch(hrefs);
+    }
+    WriteResult Create(std::string_view name, std::string_view text) override {
+        return server_.Create(name, text);
+    }
+    WriteResult Replace(std::string_view href, std::string_view text,
+                        std::string_view etag) override {
+        return server_.Replace(href, text, etag);
+    }
+    WriteOutcome Remove(std::string_view href, std::string_view etag) override {
+        return server_.Remove(href, etag);
+    }
+    void MakeCalendar() override { server_.MakeCalendar(); }
+
+private:
+    MemoryCalendar& server_;
+};
+
 } // namespace ternak::testing
