@@ -34,9 +34,15 @@ cleanup_steps+=('kill "$program" 2>/dev/null')
 (cd "$folder" && "$wine" ternak.exe) || fail "the second start ended with status $?"
 "$wine" "$probe" shown || fail "the second start did not show the running window"
 read -r left top _ _ < <("$wine" "$probe" window | tr -d '\r')
-# The grid gets the keys; its menu's last item, Up from its top, is "Синхронизация…".
-xdotool mousemove $((left + 30)) $((top + 75)) click 1
-xdotool key --delay 50 Menu Up Return
+# The grid's menu, opened with the pointer on the first row; Up from its top goes round to its
+# last item, "Синхронизация…". On a busy machine the window may take clicks only a while after it
+# shows: the click is made again until the menu opens.
+for ((tries = 0; tries < 10; tries++)); do
+    xdotool mousemove $((left + 30)) $((top + 75)) click 3
+    timeout 5 "$wine" "$probe" menu >/dev/null && break
+done
+((tries < 10)) || fail "the grid's menu did not open"
+xdotool key --delay 50 Up Return
 [[ $("$wine" "$probe" dialog | tr -d '\r') == 'Синхронизация' ]] ||
     fail "the sync dialog did not open"
 # The keys start in the address field; Tab goes on to the user and the password.
