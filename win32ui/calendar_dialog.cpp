@@ -1,5 +1,6 @@
 #include "win32ui/calendar_dialog.h"
 
+#include "win32ui/dialog_placement.h"
 #include "win32ui/dialog_template.h"
 
 #include <algorithm>
@@ -55,15 +56,7 @@ void LayOut(HWND dialog) {
                buttonHeight, FALSE);
     MoveWindow(GetDlgItem(dialog, IDOK), right - 2 * buttonWidth - margin / 2, buttonsTop,
                buttonWidth, buttonHeight, FALSE);
-    RECT client{0, 0, right + margin, buttonsTop + buttonHeight + margin};
-    AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
-    RECT owner{};
-    GetWindowRect(GetParent(dialog) != nullptr ? GetParent(dialog) : GetDesktopWindow(), &owner);
-    const int outerWidth = client.right - client.left;
-    const int outerHeight = client.bottom - client.top;
-    MoveWindow(dialog, (owner.left + owner.right - outerWidth) / 2,
-               (owner.top + owner.bottom - outerHeight) / 2, outerWidth, outerHeight, TRUE);
+    SizeAndCentre(dialog, right + margin, buttonsTop + buttonHeight + margin);
 }
 
 INT_PTR CALLBACK CalendarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,10 @@
 #pragma once
 
-// The identifiers of the window's controls and menu items, by which the window dispatches their
-// notifications and tests find them (GetDlgItem). Captions and frames without a role have none.
+#include <windows.h>
+
+// The identifiers of the window's controls, menu items and timers, by which the window dispatches
+// their notifications and tests find them (GetDlgItem) or tick them. Captions and frames without a
+// role have none.
 namespace ternak::win32ui::control_ids {
 
 inline constexpr int EventGrid = 100;      // StringGrid1
@@ -34,6 +37,13 @@ inline constexpr int ReopenItem = 204;
 inline constexpr int DeleteItem = 205;
 inline constexpr int ImportItem = 206;
 inline constexpr int ExportItem = 207;
+inline constexpr int SyncNowItem = 208;
+inline constexpr int SyncSettingsItem = 209;
+
+// The window's timers.
+inline constexpr UINT_PTR HourlyTimer = 1;
+inline constexpr UINT_PTR FolderChangedTimer = 2;
+inline constexpr UINT_PTR NextDayTimer = 3;
 
 // The notification-area icon's menu.
 inline constexpr int OpenItem = 300;
@@ -41,5 +51,14 @@ inline constexpr int ExitItem = 301;
 
 // The error report's "Завершить программу"; its "Продолжить" is IDOK.
 inline constexpr int EndProgramButton = 400;
+
+// The sync dialog; its labels and note have ids too, by which it places them.
+inline constexpr int SyncAddressEdit = 500;
+inline constexpr int SyncUserEdit = 501;
+inline constexpr int SyncPasswordEdit = 502;
+inline constexpr int SyncAddressLabel = 503;
+inline constexpr int SyncUserLabel = 504;
+inline constexpr int SyncPasswordLabel = 505;
+inline constexpr int SyncNote = 506;
 
 } // namespace ternak::win32ui::control_ids

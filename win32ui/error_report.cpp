@@ -3,7 +3,9 @@
 #include "platform/system/windows_text.h"
 #include "program/error_report_text.h"
 #include "win32ui/control_ids.h"
+#include "win32ui/dialog_placement.h"
 #include "win32ui/dialog_template.h"
+#include "win32ui/text_extent.h"
 
 #include <algorithm>
 
@@ -19,19 +21,6 @@ constexpr int EndProgramId = control_ids::EndProgramButton;
 struct ReportState {
     HFONT font = nullptr;
 };
-
-SIZE TextExtent(HWND control, HFONT font, int maxWidth) {
-    HDC dc = GetDC(control);
-    const HGDIOBJ old = SelectObject(dc, font);
-    std::wstring text(GetWindowTextLengthW(control) + 1, L'\0');
-    text.resize(GetWindowTextW(control, text.data(), int(text.size())));
-    RECT bounds{0, 0, maxWidth, 0};
-    DrawTextW(dc, text.c_str(), int(text.size()), &bounds,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectObject(dc, old);
-    ReleaseDC(control, dc);
-    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
-}
 
 // Lays the report out at the screen's resolution in the message font, centred on its owner.
 void Arrange(HWND dialog, HFONT font) {
@@ -67,19 +56,7 @@ void Arrange(HWND dialog, HFONT font) {
     MoveWindow(GetDlgItem(dialog, IDOK), width - margin - endWidth - gap - goOnWidth, buttonsTop,
                goOnWidth, buttonHeight, FALSE);
 
-    RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
-                       DWORD(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
-    RECT around{};
-    const HWND owner = GetWindow(dialog, GW_OWNER);
-    if (owner == nullptr || !IsWindowVisible(owner) || !GetWindowRect(owner, &around)) {
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
-    }
-    const int frameWidth = frame.right - frame.left;
-    const int frameHeight = frame.bottom - frame.top;
-    SetWindowPos(dialog, nullptr, (around.left + around.right - frameWidth) / 2,
-                 (around.top + around.bottom - frameHeight) / 2, frameWidth, frameHeight,
-                 SWP_NOZORDER);
+    SizeAndCentre(dialog, width, height);
 }
 
 INT_PTR CALLBACK ReportProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 #include "win32ui/event_grid.h"
 
 #include "platform/system/windows_text.h"
+#include "program/sync_dialog_texts.h"
 #include "win32ui/control_ids.h"
 #include "win32ui/window_text.h"
 
@@ -133,6 +134,11 @@ EventGrid::EventGrid(program::ReminderProgram& program, HWND parent, const RECT&
     AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu_, MF_STRING, control_ids::ImportItem, L"Импорт событий…");
     AppendMenuW(menu_, MF_STRING, control_ids::ExportItem, L"Экспорт событий…");
+    AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu_, MF_STRING, control_ids::SyncNowItem,
+                platform::WideFromUtf8(program::SyncNowItem).c_str());
+    AppendMenuW(menu_, MF_STRING, control_ids::SyncSettingsItem,
+                platform::WideFromUtf8(program::SyncSettingsItem).c_str());
     SetWindowSubclass(list_, ListProc, SubclassId, reinterpret_cast<DWORD_PTR>(this));
     ShowTableChanges();
 }
@@ -522,14 +528,23 @@ std::optional<LRESULT> EventGrid::ListMessage(UINT message, WPARAM wParam, LPARA
             }
             return 0;
         }
-        if (id == control_ids::ImportItem) {
+        switch (id) {
+        case control_ids::ImportItem: {
             const int from = currentRow_;
             FollowEvent(from, program_.ImportChosen(from));
             return 0;
         }
-        if (id == control_ids::ExportItem) {
+        case control_ids::ExportItem:
             program_.ExportChosen();
             return 0;
+        case control_ids::SyncNowItem:
+            program_.SyncChosen();
+            return 0;
+        case control_ids::SyncSettingsItem:
+            program_.SyncSettingsChosen();
+            return 0;
+        default:
+            break;
         }
         for (const MenuEntry& entry : MenuEntries) {
             if (entry.caption != nullptr && entry.id == id) {

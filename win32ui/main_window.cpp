@@ -6,6 +6,7 @@
 #include "win32ui/error_report.h"
 #include "win32ui/program_icon.h"
 #include "win32ui/site_link.h"
+#include "win32ui/sync_dialog.h"
 #include "win32ui/window_text.h"
 
 #include <algorithm>
@@ -25,11 +26,12 @@ constexpr int ClientHeight = 399;
 // Inside a group box the design counts from the client area, below the frame and caption.
 constexpr int GroupClientLeft = 2;
 constexpr int GroupClientTop = 16;
-constexpr UINT_PTR HourlyTimer = 1;
-constexpr UINT_PTR FolderChangedTimer = 2;
-constexpr UINT_PTR NextDayTimer = 3;
+using control_ids::FolderChangedTimer;
+using control_ids::HourlyTimer;
+using control_ids::NextDayTimer;
 constexpr UINT TrayMessage = WM_APP + 1;
 constexpr UINT HideWhenIdleMessage = WM_APP + 2;
+constexpr UINT PostedTaskMessage = WM_APP + 3;
 constexpr COLORREF HideButtonFace = RGB(255, 128, 0);
 
 void RegisterClasses(HINSTANCE instance) {
@@ -71,7 +73,7 @@ int ScreenDotsPerInch() {
 } // namespace
 
 MainWindow::MainWindow(program::ProgramEnvironment environment, UINT showRequest)
-    : program_(HandlingMessagesWhileWaiting(std::move(environment)), *this),
+    : tasks_(PostedTaskMessage), program_(WithWindowParts(std::move(environment)), *this),
       dotsPerInch_(ScreenDotsPerInch()), showRequest_(showRequest) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterClasses(instance);
@@ -98,6 +100,7 @@ MainWindow::MainWindow(program::ProgramEnvironment environment, UINT showRequest
                               height, owner_, nullptr, instance, nullptr);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc));
+    tasks_.Attach(window_);
     SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     font_ = InterfaceFont();
@@ -256,11 +259,11 @@ bool MainWindow::HandleWaiting(DWORD milliseconds) {
     return true;
 }
 
-program::ProgramEnvironment
-MainWindow::HandlingMessagesWhileWaiting(program::ProgramEnvironment environment) {
+program::ProgramEnvironment MainWindow::WithWindowParts(program::ProgramEnvironment environment) {
     environment.waitHandlingEvents = [this](std::chrono::milliseconds time) {
         HandleMessagesFor(time);
     };
+    environment.postToWindow = tasks_.Poster();
     return environment;
 }
 
@@ -366,10 +369,13 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                      RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         ::ShowWindow(window_, SW_HIDE);
         return 0;
+    case PostedTaskMessage:
+        WindowTasks::Run(lParam);
+        return 0;
     case WM_TIMER:
         if (wParam == HourlyTimer) {
             folderWatcher_->Watch();
-            program_.UpdateDesktop();
+            program_.HourPassed();
             AwaitNextDay();
             return 0;
         }
@@ -422,6 +428,8 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_DESTROY:
+        // What a worker posts from now on, or posted before, finds no window.
+        tasks_.Detach();
         KillTimer(window_, HourlyTimer);
         tray_->Remove();
         PostQuitMessage(0);
@@ -573,6 +581,11 @@ std::optional<Color> MainWindow::PickColor(Color current) {
 
 Date MainWindow::PickDate(Date initial) {
     return win32ui::PickDate(window_, initial);
+}
+
+std::optional<program::SyncDialogValues>
+MainWindow::AskSyncSettings(const program::SyncDialogValues& current) {
+    return win32ui::AskSyncSettings(window_, current);
 }
 
 void MainWindow::SetWallpaperLabel(const std::string& path) {

@@ -7,6 +7,7 @@
 #include "win32ui/event_grid.h"
 #include "win32ui/folder_watcher.h"
 #include "win32ui/tray_icon.h"
+#include "win32ui/window_tasks.h"
 
 #include <memory>
 
@@ -53,6 +54,8 @@ private:
     std::optional<TextFont> PickFont(const TextFont& current) override;
     std::optional<Color> PickColor(Color current) override;
     Date PickDate(Date initial) override;
+    std::optional<program::SyncDialogValues>
+    AskSyncSettings(const program::SyncDialogValues& current) override;
     void ShowSettings(const Settings& settings) override;
     void ShowScreenSize(int width, int height) override;
     void ShowStartUpFont(const std::string& text) override;
@@ -67,9 +70,9 @@ private:
     static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Command(int id, int code, HWND control);
-    // The environment with a wait for the files' lock that keeps handling the window's messages.
-    program::ProgramEnvironment
-    HandlingMessagesWhileWaiting(program::ProgramEnvironment environment);
+    // The environment with what the window gives the program: a wait for the files' lock that
+    // keeps handling the window's messages, and tasks run on the window's thread.
+    program::ProgramEnvironment WithWindowParts(program::ProgramEnvironment environment);
     void HandleMessagesFor(std::chrono::milliseconds time);
     // Another program may have written the event file.
     void FolderChanged();
@@ -90,6 +93,8 @@ private:
     int Scaled(int pixels) const;
     void SetWallpaperLabel(const std::string& path);
 
+    // Made before the program, which takes its poster.
+    WindowTasks tasks_;
     program::ReminderProgram program_;
     int dotsPerInch_;
     UINT showRequest_;

@@ -65,16 +65,16 @@ xdotool key --delay 50 Return Left 7 Return Left Left 3 Return Left 8 Return
 march=$(date +%Y)
 [[ $(date +%m%d) > 0308 ]] && march=$((march + 1))
 
-# The grid's menu from the keyboard, Up from its top going round to its last items: the import of
-# a calendar (a new event, a weekly one no row holds, one already there) while the row typed
-# above is still unsaved, whose new event joins it in the grid; then the export of what the grid
-# shows, to a name typed without its extension. Each ends in a message box.
+# The grid's menu from the keyboard, Up from its top going round to the items above the sync's:
+# the import of a calendar (a new event, a weekly one no row holds, one already there) while the
+# row typed above is still unsaved, whose new event joins it in the grid; then the export of what
+# the grid shows, to a name typed without its extension. Each ends in a message box.
 crlf BEGIN:VCALENDAR VERSION:2.0 PRODID:-//test//RU \
     BEGIN:VEVENT UID:1 'DTSTART;VALUE=DATE:20330704' SUMMARY:Imported END:VEVENT \
     BEGIN:VEVENT UID:2 'DTSTART;VALUE=DATE:20300105' RRULE:FREQ=WEEKLY SUMMARY:Weekly END:VEVENT \
     BEGIN:VEVENT UID:3 'DTSTART;VALUE=DATE:20300101' SUMMARY:Юбилей END:VEVENT \
     END:VCALENDAR >"$folder/import.ics"
-xdotool key --delay 50 Menu Up Up Return
+xdotool key --delay 50 Menu Up Up Up Up Return
 [[ $("$wine" "$probe" dialog | tr -d '\r') == 'Импорт событий' ]] ||
     fail "the import's file dialog did not open"
 xdotool type --delay 50 'C:\e2e\import.ics'
@@ -85,7 +85,7 @@ mapfile -t report < <("$wine" "$probe" message | tr -d '\r')
     ${report[6]} == 'В окне есть несохранённые изменения: новые события будут записаны вместе с ними.' ]] ||
     fail "the import reported: $(printf '%s|' "${report[@]}")"
 xdotool key Return
-xdotool key --delay 50 Menu Up Return
+xdotool key --delay 50 Menu Up Up Up Return
 [[ $("$wine" "$probe" dialog | tr -d '\r') == 'Экспорт событий' ]] ||
     fail "the export's file dialog did not open"
 # The name the dialog offers is replaced.

@@ -4,6 +4,7 @@
 #include "common/temp_folder.h"
 #include "events/table_builder.h"
 #include "platform/drawing/picture_tools.h"
+#include "settings/sync_settings.h"
 #include "win32ui/control_ids.h"
 #include "win32ui/main_window.h"
 #include "win32ui/tray_icon.h"
@@ -11,9 +12,11 @@
 #include "win32ui/window_instance.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <dlgs.h>
 #include <filesystem>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <numeric>
@@ -73,6 +76,11 @@ protected:
             return std::chrono::local_seconds(instant.time_since_epoch());
         };
         environment.painter = painter.get();
+        environment.syncEvents = syncEvents;
+        environment.storePassword = [this](const std::string& address, const std::string& user,
+                                           const std::string& password) {
+            storedPasswords.push_back(address + " " + user + " " + password);
+        };
         environment.screenWidth = 1280;
         environment.screenHeight = 1024;
         window = std::make_unique<win32ui::MainWindow>(std::move(environment), 0);
@@ -105,7 +113,24 @@ protected:
         return answerer.seen;
     }
 
+    // Handles the window's messages as its loop does, answering what opens, until `done` says so
+    // of what opened, or a while has passed.
+    std::vector<SeenWindow>
+    HandleUntil(const std::function<bool(const std::vector<SeenWindow>&)>& done,
+                const ModalAnswerer::Answer& answer) const {
+        ModalAnswerer answerer(answer);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done(answerer.seen) && std::chrono::steady_clock::now() < deadline) {
+            EXPECT_TRUE(window->HandleWaiting(20));
+        }
+        EXPECT_TRUE(done(answerer.seen));
+        return answerer.seen;
+    }
+
     Date today = Ymd(2025, 3, 15);
+    // The folder's sync, when a test gives one before the start; the passwords the keyring took.
+    std::function<sync::SyncReport(const DateContext&)> syncEvents;
+    std::vector<std::string> storedPasswords;
     TempFolder folder;
     std::unique_ptr<Painter> painter = platform::SystemPainter();
     std::unique_ptr<win32ui::MainWindow> window;
@@ -526,7 +551,10 @@ TEST_F(WindowTest, TheContextMenuOffersWhatTheCurrentRowAllows) {
             {"Удалить", true},
             {"", std::nullopt},
             {"Импорт событий…", true},
-            {"Экспорт событий…", true}};
+            {"Экспорт событий…", true},
+            {"", std::nullopt},
+            {"Синхронизировать", true},
+            {"Синхронизация…", true}};
         EXPECT_EQ(items, expected) << c.row;
     }
     // Choosing an item runs its operation on the current row.
@@ -830,6 +858,129 @@ TEST_F(WindowTest, AClockSetOrAWakeOnAnotherDayUpdatesTheDesktop) {
                             ChooseWallpaperMessage),
                   nextDay.seen[0].texts.end());
     }
+}
+
+// The folder's sync as the test runs it: off the window's thread, held until the test lets it go.
+class HeldSync {
+public:
+    std::function<sync::SyncReport(const DateContext&)> Events() {
+        return [this](const DateContext&) {
+            thread = GetCurrentThreadId();
+            ++started;
+            released_.wait();
+            ++ended;
+            return report;
+        };
+    }
+    void Release() { release_.set_value(); }
+
+    sync::SyncReport report;
+    std::atomic<int> started = 0;
+    std::atomic<int> ended = 0;
+    std::atomic<DWORD> thread = 0;
+
+private:
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+};
+
+constexpr char SyncAddress[] = "https://dav.example/calendars/ann/ternak/";
+
+bool Shows(const SeenWindow& box, const std::string& text) {
+    return std::ranges::find(box.texts, text) != box.texts.end();
+}
+
+// "Синхронизация…" opens the dialog on the settings file's address and user; Отмена leaves
+// everything as it was, OK keeps the address and the user in the file and the password in the
+// keyring only, then syncs beside the window and tells how it went.
+TEST_F(WindowTest, TheSyncDialogSetsUpTheSyncWithThePasswordInTheKeyring) {
+    HeldSync server;
+    server.report.sent = 2;
+    server.Release();
+    syncEvents = server.Events();
+    Start();
+    WriteSyncSettings(folder.Path(""), {SyncAddress, "ann", ""});
+    const auto fields = [](HWND dialog) {
+        std::vector<std::string> texts;
+        for (const int id : {ids::SyncAddressEdit, ids::SyncUserEdit, ids::SyncPasswordEdit}) {
+            texts.push_back(WindowText(GetDlgItem(dialog, id)));
+        }
+        return texts;
+    };
+    for (const int button : {IDCANCEL, IDOK}) {
+        std::vector<std::string> opened;
+        ModalAnswerer answerer([&](const SeenWindow& dialog) {
+            opened = fields(dialog.handle);
+            SetWindowTextW(GetDlgItem(dialog.handle, ids::SyncUserEdit), L"анна");
+            SetWindowTextW(GetDlgItem(dialog.handle, ids::SyncPasswordEdit), L"тайна");
+            ModalAnswerer::Press(dialog, button);
+        });
+        SendMessageW(List(), WM_COMMAND, ids::SyncSettingsItem, 0);
+        ASSERT_EQ(answerer.seen.size(), 1U) << button;
+        EXPECT_EQ(answerer.seen[0].title, "Синхронизация") << button;
+        EXPECT_EQ(opened, (std::vector<std::string>{SyncAddress, "ann", ""})) << button;
+    }
+    EXPECT_EQ(ReadSyncSettings(folder.Path("")), (SyncSettings{SyncAddress, "анна", ""}));
+    EXPECT_EQ(storedPasswords, std::vector<std::string>{std::string(SyncAddress) + " анна тайна"});
+    EXPECT_EQ(folder.Read("ternak.ini").find("тайна"), std::string::npos);
+
+    const std::vector<SeenWindow> told =
+        HandleUntil([](const std::vector<SeenWindow>& seen) { return !seen.empty(); },
+                    [](const SeenWindow& box) { ModalAnswerer::Press(box, IDOK); });
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_TRUE(Shows(
+        told[0], "Синхронизация завершена: отправлено 2, получено 0, удалено 0, конфликтов 0."));
+    EXPECT_EQ(server.ended, 1);
+    EXPECT_NE(server.thread, GetCurrentThreadId());
+}
+
+// The hourly timer syncs first and updates the desktop once the sync has ended, the window going
+// on meanwhile; "Обновить рабочий стол" updates at once, without a sync.
+TEST_F(WindowTest, TheHourlyTimerUpdatesAfterASyncAndTheButtonAtOnce) {
+    HeldSync server;
+    syncEvents = server.Events();
+    Start();
+    WriteSyncSettings(folder.Path(""), {SyncAddress, "ann", ""});
+    const auto wallpaperAsked = [](const std::vector<SeenWindow>& seen) {
+        return seen.size() == 1 && Shows(seen[0], ChooseWallpaperMessage);
+    };
+    const auto ok = [](const SeenWindow& box) { ModalAnswerer::Press(box, IDOK); };
+
+    EXPECT_TRUE(wallpaperAsked(Click(ids::UpdateButton, ok)));
+    EXPECT_EQ(server.started, 0);
+
+    PostMessageW(window->Handle(), WM_TIMER, ids::HourlyTimer, 0);
+    const std::vector<SeenWindow> whileSyncing =
+        HandleUntil([&server](const std::vector<SeenWindow>&) { return server.started == 1; }, ok);
+    EXPECT_TRUE(whileSyncing.empty());
+    server.Release();
+    // A sync that went through is not told on the hour: only the update asks.
+    EXPECT_TRUE(wallpaperAsked(HandleUntil(wallpaperAsked, ok)));
+    EXPECT_EQ(server.ended, 1);
+}
+
+// A sync still running when the window closes ends into nothing: its outcome is not shown.
+TEST_F(WindowTest, ASyncEndingAfterTheWindowClosedReachesNothing) {
+    HeldSync server;
+    syncEvents = server.Events();
+    Start();
+    WriteSyncSettings(folder.Path(""), {SyncAddress, "ann", ""});
+    const auto unexpected = [](const SeenWindow& box) {
+        ADD_FAILURE() << box.title;
+        ModalAnswerer::Press(box, IDOK);
+    };
+    PostMessageW(List(), WM_COMMAND, ids::SyncNowItem, 0);
+    HandleUntil([&server](const std::vector<SeenWindow>&) { return server.started == 1; },
+                unexpected);
+    ModalAnswerer nothingShown(unexpected);
+    SendMessageW(window->Handle(), WM_COMMAND, ids::ExitItem, 0);
+    EXPECT_FALSE(IsWindow(window->Handle()));
+    server.Release();
+    // The program waits for its sync as it goes.
+    window.reset();
+    EXPECT_EQ(server.ended, 1);
+    DeliverWaitingMessages();
+    EXPECT_TRUE(nothingShown.seen.empty());
 }
 
 // A tip would cover the icon's menu.

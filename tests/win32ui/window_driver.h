@@ -42,8 +42,8 @@ inline std::string ListText(HWND list, int item, int column) {
     return platform::Utf8FromWide(text);
 }
 
-// The width of a control's text in the control's own font.
-inline int TextWidth(HWND control) {
+// The size of a control's text on one line in the control's own font.
+inline SIZE TextSize(HWND control) {
     const std::wstring text = platform::WideFromUtf8(WindowText(control));
     HDC dc = GetDC(control);
     const HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(control, WM_GETFONT, 0, 0)));
@@ -51,7 +51,11 @@ inline int TextWidth(HWND control) {
     GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);
     SelectObject(dc, old);
     ReleaseDC(control, dc);
-    return extent.cx;
+    return extent;
+}
+
+inline int TextWidth(HWND control) {
+    return TextSize(control).cx;
 }
 
 // What a modal box, dialog or menu showed when the driver saw it.
