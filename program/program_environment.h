@@ -45,8 +45,9 @@ struct ProgramEnvironment {
     std::function<void(const std::string& address, const std::string& user,
                        const std::string& password)>
         storePassword;
-    // Runs a task on the window's thread soon after; callable from any thread. A task posted
-    // after the window is gone may be dropped. Needed where syncEvents is set.
+    // Runs a task on the window's thread once the window is idle (no cell edit, dialog or wait
+    // for the lock), as it takes another program's change; callable from any thread. A task
+    // posted after the window is gone is dropped. Needed where syncEvents is set.
     std::function<void(std::function<void()>)> postToWindow;
     // Without a notification area a hidden window could not be brought back: it is minimised.
     bool trayAvailable = true;

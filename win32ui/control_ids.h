@@ -44,6 +44,7 @@ inline constexpr int SyncSettingsItem = 209;
 inline constexpr UINT_PTR HourlyTimer = 1;
 inline constexpr UINT_PTR FolderChangedTimer = 2;
 inline constexpr UINT_PTR NextDayTimer = 3;
+inline constexpr UINT_PTR TasksRetryTimer = 4;
 
 // The notification-area icon's menu.
 inline constexpr int OpenItem = 300;

@@ -29,9 +29,12 @@ constexpr int GroupClientTop = 16;
 using control_ids::FolderChangedTimer;
 using control_ids::HourlyTimer;
 using control_ids::NextDayTimer;
+using control_ids::TasksRetryTimer;
 constexpr UINT TrayMessage = WM_APP + 1;
 constexpr UINT HideWhenIdleMessage = WM_APP + 2;
 constexpr UINT PostedTaskMessage = WM_APP + 3;
+// How soon a posted task that found the window busy is tried again.
+constexpr UINT TasksRetryMilliseconds = 1000;
 constexpr COLORREF HideButtonFace = RGB(255, 128, 0);
 
 void RegisterClasses(HINSTANCE instance) {
@@ -273,25 +276,44 @@ void MainWindow::HandleMessagesFor(std::chrono::milliseconds time) {
         Sleep(static_cast<DWORD>(time.count()));
         return;
     }
+    waitingForLock_ = true;
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(time.count());
     for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
         if (!HandleWaiting(static_cast<DWORD>(end - now))) {
             quitting_ = true;
             PostQuitMessage(exitCode_);
-            return;
+            break;
         }
     }
+    waitingForLock_ = false;
+}
+
+bool MainWindow::Idle() const {
+    // Not under a cell the user is editing, nor under an open dialog, which disables the window,
+    // nor amid a save: the events they work on stay in place until they are done.
+    return !grid_->Editing() && IsWindowEnabled(window_) != FALSE && !waitingForLock_;
 }
 
 void MainWindow::FolderChanged() {
-    // Not under a cell the user is editing, nor under an open dialog, which disables the window:
-    // the events they work on stay in place until they are done.
-    if (grid_->Editing() || !IsWindowEnabled(window_)) {
+    if (!Idle()) {
         folderWatcher_->TellAgainLater();
         return;
     }
     folderWatcher_->Told();
     program_.EventFileMayHaveChanged();
+}
+
+void MainWindow::RunTasksWhenIdle() {
+    KillTimer(window_, TasksRetryTimer);
+    while (!waitingTasks_.empty()) {
+        if (!Idle()) {
+            SetTimer(window_, TasksRetryTimer, TasksRetryMilliseconds, nullptr);
+            return;
+        }
+        const std::unique_ptr<WindowTasks::Task> task = std::move(waitingTasks_.front());
+        waitingTasks_.pop_front();
+        (*task)();
+    }
 }
 
 void MainWindow::SaveForSessionEnd() {
@@ -370,7 +392,8 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         ::ShowWindow(window_, SW_HIDE);
         return 0;
     case PostedTaskMessage:
-        WindowTasks::Run(lParam);
+        waitingTasks_.push_back(WindowTasks::Take(lParam));
+        RunTasksWhenIdle();
         return 0;
     case WM_TIMER:
         if (wParam == HourlyTimer) {
@@ -385,6 +408,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (wParam == FolderChangedTimer) {
             FolderChanged();
+            return 0;
+        }
+        if (wParam == TasksRetryTimer) {
+            RunTasksWhenIdle();
             return 0;
         }
         break;
@@ -430,6 +457,8 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         // What a worker posts from now on, or posted before, finds no window.
         tasks_.Detach();
+        waitingTasks_.clear();
+        KillTimer(window_, TasksRetryTimer);
         KillTimer(window_, HourlyTimer);
         tray_->Remove();
         PostQuitMessage(0);

@@ -9,6 +9,7 @@
 #include "win32ui/tray_icon.h"
 #include "win32ui/window_tasks.h"
 
+#include <deque>
 #include <memory>
 
 #include <windows.h>
@@ -74,8 +75,13 @@ private:
     // keeps handling the window's messages, and tasks run on the window's thread.
     program::ProgramEnvironment WithWindowParts(program::ProgramEnvironment environment);
     void HandleMessagesFor(std::chrono::milliseconds time);
+    // Whether what another thread or program did may change the window's events now: no cell is
+    // being edited, no dialog is open and no save waits for the lock.
+    bool Idle() const;
     // Another program may have written the event file.
     void FolderChanged();
+    // Runs the tasks posted to the window, once it is idle; else tries again a little later.
+    void RunTasksWhenIdle();
     // Logout or shutdown: the open cell edit and everything else saved, with nothing asked.
     void SaveForSessionEnd();
     // The local date may have changed: the next day began, the system woke or its clock was set.
@@ -110,6 +116,9 @@ private:
     int exitCode_ = 0;
     // The program was told to end while it waited for the files' lock.
     bool quitting_ = false;
+    bool waitingForLock_ = false;
+    // Posted tasks that wait for the window to be idle, oldest first.
+    std::deque<std::unique_ptr<WindowTasks::Task>> waitingTasks_;
     BoxColorChooser boxColorChooser_;
     Color boxColor_ = 0;
     // What the program writes into the controls is no edit of the user's.

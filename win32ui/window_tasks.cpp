@@ -2,7 +2,7 @@
 
 namespace ternak::win32ui {
 
-using Task = std::function<void()>;
+using Task = WindowTasks::Task;
 
 WindowTasks::WindowTasks(UINT message) : target_(std::make_shared<Target>()) {
     target_->message = message;
@@ -39,9 +39,8 @@ void WindowTasks::Detach() {
     }
 }
 
-void WindowTasks::Run(LPARAM task) {
-    const std::unique_ptr<Task> carried(reinterpret_cast<Task*>(task));
-    (*carried)();
+std::unique_ptr<Task> WindowTasks::Take(LPARAM task) {
+    return std::unique_ptr<Task>(reinterpret_cast<Task*>(task));
 }
 
 } // namespace ternak::win32ui

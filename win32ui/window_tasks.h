@@ -9,8 +9,8 @@
 namespace ternak::win32ui {
 
 // Tasks run on the window's thread: posted from any thread, a task travels as a message of the
-// window's and runs when the window procedure hands the message to Run. A task that finds no
-// window, or is still queued when the window ends, is dropped unrun.
+// window's, which the window procedure takes with Take and runs when it sees fit. A task that
+// finds no window, or is still queued when the window ends, is dropped unrun.
 class WindowTasks {
 public:
     explicit WindowTasks(UINT message);
@@ -23,8 +23,9 @@ public:
     // The window is ending: no task reaches it any more, and those queued are dropped unrun.
     void Detach();
 
-    // Runs the task a message of the window carries.
-    static void Run(LPARAM task);
+    using Task = std::function<void()>;
+    // The task a message of the window carries, the caller's from now on.
+    static std::unique_ptr<Task> Take(LPARAM task);
 
 private:
     struct Target {

@@ -959,6 +959,41 @@ TEST_F(WindowTest, TheHourlyTimerUpdatesAfterASyncAndTheButtonAtOnce) {
     EXPECT_EQ(server.ended, 1);
 }
 
+// What the user is typing stays where it is typed: a sync that ends meanwhile is taken, and told,
+// once the cell editor has closed.
+TEST_F(WindowTest, ASyncsEndWaitsForAnOpenCellEditor) {
+    folder.Write("ternak.dat", TwoEvents);
+    HeldSync server;
+    syncEvents = server.Events();
+    Start();
+    WriteSyncSettings(folder.Path(""), {SyncAddress, "ann", ""});
+    window->Grid().SelectCell(1, ColName);
+    Type(List(), L'x');
+    ASSERT_NE(Editor(), nullptr);
+    const auto ok = [](const SeenWindow& box) { ModalAnswerer::Press(box, IDOK); };
+    PostMessageW(List(), WM_COMMAND, ids::SyncNowItem, 0);
+    EXPECT_TRUE(
+        HandleUntil([&server](const std::vector<SeenWindow>&) { return server.started == 1; }, ok)
+            .empty());
+    server.Release();
+    ModalAnswerer whileEditing(ok);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until) {
+        ASSERT_TRUE(window->HandleWaiting(20));
+    }
+    EXPECT_EQ(server.ended, 1);
+    EXPECT_TRUE(whileEditing.seen.empty());
+    EXPECT_TRUE(window->Program().Syncing()) << "the sync's end waits for the editor";
+
+    Key(Editor(), VK_ESCAPE);
+    const std::vector<SeenWindow> told =
+        HandleUntil([](const std::vector<SeenWindow>& seen) { return !seen.empty(); }, ok);
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_TRUE(Shows(
+        told[0], "Синхронизация завершена: отправлено 0, получено 0, удалено 0, конфликтов 0."));
+    EXPECT_FALSE(window->Program().Syncing());
+}
+
 // A sync still running when the window closes ends into nothing: its outcome is not shown.
 TEST_F(WindowTest, ASyncEndingAfterTheWindowClosedReachesNothing) {
     HeldSync server;

@@ -49,7 +49,7 @@ private:
         }
         auto* self = reinterpret_cast<TaskWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (message == TaskMessage) {
-            win32ui::WindowTasks::Run(lParam);
+            (*win32ui::WindowTasks::Take(lParam))();
             return 0;
         }
         if (message == WM_DESTROY && self->detachAtEnd_) {
