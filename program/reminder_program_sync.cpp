@@ -1,5 +1,6 @@
 // The window's sync with a CalDAV server, run off the window's thread.
 #include "common/errors.h"
+#include "common/trimmed.h"
 #include "program/reminder_program.h"
 #include "program/sync_reports.h"
 #include "settings/sync_settings.h"
@@ -9,15 +10,6 @@
 
 namespace ternak::program {
 namespace {
-
-std::string Trimmed(std::string_view text) {
-    constexpr std::string_view Blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(Blanks) - first + 1));
-}
 
 std::string RussianMessage(const std::exception_ptr& failure) {
     try {
@@ -72,7 +64,8 @@ void ReminderProgram::SyncSettingsChosen() {
     if (!values) {
         return;
     }
-    SyncSettings chosen{Trimmed(values->address), Trimmed(values->user), ""};
+    SyncSettings chosen{std::string(Trimmed(values->address)), std::string(Trimmed(values->user)),
+                        ""};
     // The certificate belongs to the server it was given for.
     if (chosen.address == current.address) {
         chosen.caFile = current.caFile;

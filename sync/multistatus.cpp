@@ -1,5 +1,7 @@
 #include "sync/multistatus.h"
 
+#include "common/trimmed.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -35,15 +37,6 @@ Name Split(const XML_Char* full) {
         return {{}, text};
     }
     return {text.substr(0, separator), text.substr(separator + 1)};
-}
-
-std::string Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
 }
 
 // "HTTP/1.1 404 Not Found" -> 404; 0 when it is no status line.
@@ -223,7 +216,7 @@ protected:
         capture = nullptr;
         if (depth == 2 && inResponse_ && name.Is(Dav, "response")) {
             inResponse_ = false;
-            resource_.href = Trimmed(resource_.href);
+            resource_.href = std::string(Trimmed(resource_.href));
             resource_.status = StatusCode(Trimmed(statusText_));
             statusText_.clear();
             // A response without an href names nothing.
@@ -231,7 +224,7 @@ protected:
                 result.responses.push_back(std::move(resource_));
             }
         } else if (depth == 2 && name.Is(Dav, "sync-token")) {
-            result.syncToken = Trimmed(result.syncToken);
+            result.syncToken = std::string(Trimmed(result.syncToken));
         } else if (depth == 3 && inResponse_ && name.Is(Dav, "href")) {
             hrefTaken_ = true;
         } else if (depth == 3 && inPropstat_ && name.Is(Dav, "propstat")) {
@@ -252,21 +245,21 @@ private:
 
     // A propstat without a status is taken as found, as lenient clients do.
     void MergePropstat() {
-        const std::string status = Trimmed(propstatStatus_);
+        const std::string_view status = Trimmed(propstatStatus_);
         const int code = StatusCode(status);
         if (!status.empty() && (code < 200 || code > 299)) {
             return;
         }
         if (properties_.hasEtag) {
             resource_.hasEtag = true;
-            resource_.etag = Trimmed(properties_.etag);
+            resource_.etag = std::string(Trimmed(properties_.etag));
         }
         if (properties_.hasCalendarData) {
             resource_.hasCalendarData = true;
             resource_.calendarData = std::move(properties_.calendarData);
         }
         if (!properties_.syncToken.empty()) {
-            resource_.syncToken = Trimmed(properties_.syncToken);
+            resource_.syncToken = std::string(Trimmed(properties_.syncToken));
         }
         resource_.isCollection |= properties_.isCollection;
         resource_.isCalendar |= properties_.isCalendar;

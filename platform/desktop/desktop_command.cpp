@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_command.h"
 
 #include "common/errors.h"
+#include "common/trimmed.h"
 
 #include <array>
 #include <cerrno>
@@ -158,15 +159,6 @@ bool ReadAvailable(int fd, std::string& text) {
     return got > 0 || (got < 0 && (errno == EAGAIN || errno == EINTR));
 }
 
-std::string Trimmed(const std::string& text) {
-    const char* blanks = " \t\n\v\f\r";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return "";
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 } // namespace
 
 std::string RunDesktopCommand(const std::string& program, const std::vector<std::string>& arguments,
@@ -221,7 +213,7 @@ std::string RunDesktopCommand(const std::string& program, const std::vector<std:
         throw Error(MessageId::CommandCrashed, {program});
     }
     if (WEXITSTATUS(status) != 0) {
-        const std::string trimmed = Trimmed(complaint);
+        const std::string trimmed(Trimmed(complaint));
         throw Error(MessageId::CommandFailed, {program, std::to_string(WEXITSTATUS(status)),
                                                trimmed.empty() ? "" : ": " + trimmed});
     }

@@ -1,23 +1,12 @@
 #include "platform/desktop/pcmanfm_qt_settings.h"
 
+#include "common/trimmed.h"
 #include "platform/system/config_home.h"
 
 #include <sstream>
 #include <string_view>
 
 namespace ternak::platform {
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    const std::string_view blanks = " \t\r";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-} // namespace
 
 // The forms of the option that Qt's parser takes, but "-pNAME", which Qt's own options such as
 // "-platform" would be mistaken for.
