@@ -207,6 +207,10 @@ constexpr std::array Table = {
     MessageTexts{MessageId::NoSyncAddress,
                  "No calendar to sync with: give its address (ternak-cli sync URL)",
                  "Не задан адрес календаря для синхронизации"},
+    MessageTexts{MessageId::LineBreakInSyncSetting,
+                 "The sync's address, user and certificate file cannot hold a line break",
+                 "Адрес, пользователь и файл сертификата для синхронизации не могут содержать "
+                 "перевод строки"},
 };
 
 constexpr bool EveryIdInItsPlace() {
@@ -215,7 +219,7 @@ constexpr bool EveryIdInItsPlace() {
             return false;
         }
     }
-    return Table.back().id == MessageId::NoSyncAddress;
+    return Table.back().id == MessageId::LineBreakInSyncSetting;
 }
 static_assert(EveryIdInItsPlace(), "the table lists every message once, in the order of MessageId");
 

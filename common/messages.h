@@ -91,6 +91,7 @@ enum class MessageId {
     DamagedSyncState,
     PasswordNotStored,
     NoSyncAddress,
+    LineBreakInSyncSetting,
 };
 
 enum class Language { English, Russian };

@@ -16,8 +16,6 @@ std::string RussianMessage(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
         return FailureMessage(error, Language::Russian);
-    } catch (...) {
-        return MessageText({MessageId::OutOfMemory, {}}, Language::Russian);
     }
 }
 

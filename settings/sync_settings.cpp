@@ -1,5 +1,6 @@
 #include "settings/sync_settings.h"
 
+#include "common/errors.h"
 #include "common/files.h"
 #include "settings/ini_document.h"
 #include "settings/settings_file.h"
@@ -20,6 +21,12 @@ SyncSettings ReadSyncSettings(const std::string& appDir) {
 }
 
 void WriteSyncSettings(const std::string& appDir, const SyncSettings& settings) {
+    // A line break would end the entry early and start lines of its own in the file.
+    for (const std::string* value : {&settings.address, &settings.user, &settings.caFile}) {
+        if (value->find_first_of("\r\n") != std::string::npos) {
+            throw Error(MessageId::LineBreakInSyncSetting);
+        }
+    }
     CreateFolders(appDir);
     IniDocument ini = IniDocument::Open(appDir + std::string(SettingsFileName));
     ini.HoldWrites();

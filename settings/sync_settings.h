@@ -24,7 +24,8 @@ struct SyncSettings {
 // file that cannot be read.
 SyncSettings ReadSyncSettings(const std::string& appDir);
 
-// Stores them in the file's sync section, every other entry as it was. Raises FileError.
+// Stores them in the file's sync section, every other entry as it was. Raises FileError, and
+// Error for a value with a line break, writing nothing.
 void WriteSyncSettings(const std::string& appDir, const SyncSettings& settings);
 
 } // namespace ternak

@@ -276,6 +276,8 @@ void MainWindow::HandleMessagesFor(std::chrono::milliseconds time) {
         Sleep(static_cast<DWORD>(time.count()));
         return;
     }
+    // A wait may begin inside another one's message: the outer one still waits when it ends.
+    const bool outerWait = waitingForLock_;
     waitingForLock_ = true;
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(time.count());
     for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
@@ -285,7 +287,7 @@ void MainWindow::HandleMessagesFor(std::chrono::milliseconds time) {
             break;
         }
     }
-    waitingForLock_ = false;
+    waitingForLock_ = outerWait;
 }
 
 bool MainWindow::Idle() const {

@@ -268,6 +268,22 @@ TEST_F(ProgramSyncTest, TheDialogKeepsTheAddressAndUserAndTheKeyringThePassword)
     EXPECT_EQ(ReadWholeFile(folder.Path("ternak.ini")).find("секрет"), std::string::npos);
 }
 
+TEST_F(ProgramSyncTest, AnAddressWithALineBreakIsReportedAndNothingKeptOrSynced) {
+    Running();
+    const std::string before = ReadWholeFile(folder.Path("ternak.ini"));
+    screen.syncChoice =
+        SyncDialogValues{"https://dav.example/\n[Настройки]\nИмя файла=x", "ann", "pw"};
+    Program().SyncSettingsChosen();
+    ASSERT_EQ(screen.reports.size(), 1u);
+    EXPECT_NE(screen.reports[0].find(
+                  MessageText({MessageId::LineBreakInSyncSetting, {}}, Language::Russian)),
+              std::string::npos);
+    EXPECT_EQ(ReadWholeFile(folder.Path("ternak.ini")), before);
+    EXPECT_TRUE(stored.empty());
+    EXPECT_FALSE(Program().Syncing());
+    EXPECT_EQ(syncs, 1) << "the start-up sync alone";
+}
+
 TEST_F(ProgramSyncTest, TheDialogsOtherAnswers) {
     struct Case {
         std::string name;

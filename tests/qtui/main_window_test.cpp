@@ -223,6 +223,17 @@ private:
         return std::make_unique<MainWindow>(std::move(environment));
     }
 
+    // A settings file without a wallpaper, its folder synced with a server nobody answers at, as
+    // `user` when one is given.
+    void WriteSyncedSettings(const std::string& user = "") const {
+        std::string text = "[Настройки]\r\nИмя файла=__________\r\n"
+                           "[Синхронизация]\r\nАдрес=http://127.0.0.1:9/ann/\r\n";
+        if (!user.empty()) {
+            text += "Пользователь=" + user + "\r\n";
+        }
+        folder_->Write("ternak.ini", text);
+    }
+
     // A started and shown window, the way the program starts it.
     std::unique_ptr<MainWindow> StartedWindow(bool tray = true) {
         auto window = NewWindow(tray);
@@ -497,8 +508,7 @@ private slots:
             return sync::SyncReport{};
         };
         if (synced) {
-            folder_->Write("ternak.ini", "[Настройки]\r\nИмя файла=__________\r\n"
-                                         "[Синхронизация]\r\nАдрес=http://127.0.0.1:9/ann/\r\n");
+            WriteSyncedSettings();
         }
         ModalAnswer request(QMessageBox::Ok);
         auto window = StartedWindow();
@@ -528,9 +538,7 @@ private slots:
     // "Синхронизация…" in the grid's menu opens the sync dialog over the window, filled from the
     // settings file; what is confirmed there is kept, and the sync's report ends in a box.
     void theGridMenuOpensTheSyncDialog() {
-        folder_->Write("ternak.ini", "[Настройки]\r\nИмя файла=__________\r\n"
-                                     "[Синхронизация]\r\nАдрес=http://127.0.0.1:9/ann/\r\n"
-                                     "Пользователь=ann\r\n");
+        WriteSyncedSettings("ann");
         std::atomic<int> syncs = 0;
         syncEvents_ = [&syncs](const DateContext&) {
             ++syncs;
@@ -580,8 +588,7 @@ private slots:
 
     // "Синхронизировать" syncs a folder that syncs at once, with no dialog, and tells the outcome.
     void theGridMenuSyncsNow() {
-        folder_->Write("ternak.ini", "[Настройки]\r\nИмя файла=__________\r\n"
-                                     "[Синхронизация]\r\nАдрес=http://127.0.0.1:9/ann/\r\n");
+        WriteSyncedSettings();
         std::atomic<int> syncs = 0;
         syncEvents_ = [&syncs](const DateContext&) {
             ++syncs;
@@ -998,8 +1005,7 @@ private slots:
 
     // A sync that ends meanwhile brings the server's events no sooner.
     void aSyncsEventsWaitForAnOpenCellEditor() {
-        folder_->Write("ternak.ini", "[Настройки]\r\nИмя файла=__________\r\n"
-                                     "[Синхронизация]\r\nАдрес=http://127.0.0.1:9/ann/\r\n");
+        WriteSyncedSettings();
         std::atomic<bool> received = false;
         syncEvents_ = [this, &received](const DateContext&) {
             sync::SyncReport report;

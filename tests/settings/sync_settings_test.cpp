@@ -1,3 +1,4 @@
+#include "common/errors.h"
 #include "common/files.h"
 #include "common/temp_folder.h"
 #include "settings/settings.h"
@@ -19,8 +20,9 @@ TEST(SyncSettings, AreEmptyWithoutTheFileOrTheSection) {
 TEST(SyncSettings, LiveBesideTheSettingsAndEachSaveKeepsTheOther) {
     testing::TempFolder folder;
     const std::string dir = folder.Path("");
-    const DateContext dates{Date{std::chrono::year(2025), std::chrono::month(3), std::chrono::day(15)},
-                            DateFormat::Reference()};
+    const DateContext dates{
+        Date{std::chrono::year(2025), std::chrono::month(3), std::chrono::day(15)},
+        DateFormat::Reference()};
     Settings settings = DesignSettings();
     settings.font.name = "DejaVu Sans";
     EventTable table = EventTable::Design();
@@ -41,6 +43,26 @@ TEST(SyncSettings, LiveBesideTheSettingsAndEachSaveKeepsTheOther) {
     Settings loaded = DesignSettings();
     LoadSettings(loaded, dir, "");
     EXPECT_EQ(loaded.font.name, "DejaVu Serif");
+}
+
+// A line break typed or pasted into a value would add lines of its own to the file.
+TEST(SyncSettings, AValueWithALineBreakIsRefusedAndNothingWritten) {
+    testing::TempFolder folder;
+    const std::string dir = folder.Path("");
+    const std::string before = "[Настройки]\r\nИмя файла=wall.bmp\r\n";
+    folder.Write("ternak.ini", before);
+    for (const SyncSettings& settings :
+         {SyncSettings{"https://dav.example/\n[Настройки]\nИмя файла=x", "ann", ""},
+          SyncSettings{"https://dav.example/", "ann\r", ""},
+          SyncSettings{"https://dav.example/", "ann", "/etc/ca.pem\nX=1"}}) {
+        try {
+            WriteSyncSettings(dir, settings);
+            ADD_FAILURE() << "written: " << settings.address << settings.user << settings.caFile;
+        } catch (const Error& error) {
+            EXPECT_EQ(error.Said().id, MessageId::LineBreakInSyncSetting);
+        }
+        EXPECT_EQ(ReadWholeFile(folder.Path("ternak.ini")), before);
+    }
 }
 
 } // namespace
